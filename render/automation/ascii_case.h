@@ -15,7 +15,7 @@ namespace ascii_case {
 
 // FoldAsciiCase on each byte of a word at once: bytes 'A' to 'Z' get 0x20 added, every
 // other byte (0x80 and above included) stays as it is. No byte's sum carries into the next.
-inline std::uint64_t FoldWord(std::uint64_t bytes) {
+constexpr std::uint64_t FoldWord(std::uint64_t bytes) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   constexpr std::uint64_t kHighBits = kOnes * 0x80;
   const std::uint64_t low7 = bytes & ~kHighBits;
@@ -40,6 +40,35 @@ inline std::uint64_t LoadShort(const char* at, std::size_t size) {
   std::uint64_t word = 0;
   for (std::size_t i = 0; i < size; ++i) word |= std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
   return word;
+}
+
+// Up to eight bytes of `text` as one word, as LoadShort packs them, byte by byte so that it
+// can run at compile time.
+constexpr std::uint64_t PackShort(std::string_view text) {
+  const auto byte = [&](std::size_t i) {
+    return std::uint64_t{static_cast<unsigned char>(text[i])};
+  };
+  std::uint64_t word = 0;
+  if (text.size() >= 4) {
+    const std::size_t last4 = text.size() - 4;
+    for (std::size_t i = 0; i < 4; ++i) {
+      word |= byte(i) << (8 * i) | byte(last4 + i) << (32 + 8 * i);
+    }
+    return word;
+  }
+  for (std::size_t i = 0; i < text.size(); ++i) word |= byte(i) << (8 * i);
+  return word;
+}
+
+// A name's first eight bytes (all of a short name) folded into one word: two names that
+// are equal but for case have the same key, so a table of names keyed ahead of time finds
+// a name by comparing a word per row. Names longer than eight bytes need the rest compared
+// as well.
+constexpr std::uint64_t NameKey(std::string_view name) {
+  if (std::is_constant_evaluated()) return FoldWord(PackShort(name.substr(0, 8)));
+  const std::uint64_t first8 = name.size() >= 8 ? Load<std::uint64_t>(name.data())
+                                                : LoadShort(name.data(), name.size());
+  return FoldWord(first8);
 }
 
 // Same size assumed. Member names are short, so one word holds most of them; longer ones
