@@ -59,17 +59,6 @@ Status SaveFailureCode(int systemError) {
 
 }  // namespace
 
-std::span<const MemberHandler<WorksheetObject>> WorksheetObject::Handlers() {
-  using Self = WorksheetObject;
-  static constexpr std::array<MemberHandler<Self>, 4> kRows{{
-      {SpreadsheetMember::Cells, &Self::Cells},
-      {SpreadsheetMember::Name, &Self::Name},
-      {SpreadsheetMember::Range, &Self::Range},
-      {SpreadsheetMember::SaveAs, &Self::SaveAs},
-  }};
-  return kRows;
-}
-
 Status WorksheetObject::Name(MemberCall& call) { return call.Return(Variant::String(sheet_->name)); }
 
 // A corner of Range is a reference text or a range of this same sheet.
