@@ -23,7 +23,8 @@ struct MemberInfo {
         parameterCount(parameters),
         optionalCount(optional),
         variableArguments(variable),
-        nameKey(ascii_case::NameKey(memberName)) {}
+        nameKey(ascii_case::NameKey(memberName.substr(0, 8))),
+        tailKey(memberName.size() > 8 ? ascii_case::NameKey(memberName.substr(8, 8)) : 0) {}
 
   std::string_view name;
   DispatchId id;
@@ -31,15 +32,19 @@ struct MemberInfo {
   int parameterCount;  // declared parameters, not counting the value of a put
   int optionalCount;   // how many of those, at the end, may be omitted
   bool variableArguments;
-  // The name's key (ascii_case::NameKey), made with the table, so that binding a name
-  // compares one word per row.
+  // The keys (ascii_case::NameKey) of the name's first eight letters and of the eight after
+  // them, made with the table, so that binding a name compares a word or two per row.
   std::uint64_t nameKey;
+  std::uint64_t tailKey;
 
-  // Whether `other`, whose key is `otherKey`, is this member's name in any case.
+  // Whether `other`, whose first eight letters have the key `otherKey`, is this member's
+  // name in any case. Only a name longer than sixteen letters is compared letter by letter.
   bool HasName(std::string_view other, std::uint64_t otherKey) const {
     if (nameKey != otherKey || name.size() != other.size()) return false;
-    return name.size() <= 8 ||
-           ascii_case::EqualFolded(name.data() + 8, other.data() + 8, name.size() - 8);
+    if (name.size() <= 8) return true;
+    if (tailKey != ascii_case::NameKey(other.substr(8, 8))) return false;
+    return name.size() <= 16 ||
+           ascii_case::EqualFolded(name.data() + 16, other.data() + 16, name.size() - 16);
   }
 };
 
@@ -115,7 +120,7 @@ inline Binding TypeInfo::Bound(const MemberInfo& member, InvokeKind kind) {
 
 inline Binding TypeInfo::Bind(std::string_view memberName,
                               std::span<const InvokeKind> kinds) const {
-  const std::uint64_t key = ascii_case::NameKey(memberName);
+  const std::uint64_t key = ascii_case::NameKey(memberName.substr(0, 8));
   const MemberInfo* named = members_.data();
   const MemberInfo* const end = named + members_.size();
   while (named != end && !named->HasName(memberName, key)) ++named;
