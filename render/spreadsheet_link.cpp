@@ -1,7 +1,6 @@
 #include "render/spreadsheet_link.h"
 
 #include <array>
-#include <initializer_list>
 #include <optional>
 #include <span>
 
@@ -37,21 +36,27 @@ bool RequestObject(const ObjectRef& target, DispatchId member, InvokeKind kind,
   Variant result;
   if (Failed(Request(target, member, kind, positional, &result))) return false;
   if (result.Type() != VariantType::Object || !result.AsObject()) return false;
-  handle = result.AsObject();
+  handle = result.TakeObject();
   return true;
 }
 
-// Binds `name` on the object's type information, trying the kinds in `order` until one binds.
+// The kinds each by-name operation tries, in its order.
+constexpr std::array kGetOrder{InvokeKind::PropertyGet, InvokeKind::Method};
+constexpr std::array kSetOrder{InvokeKind::PropertyPut, InvokeKind::PropertyPutRef,
+                               InvokeKind::Method};
+constexpr std::array kCallOrder{InvokeKind::Method, InvokeKind::PropertyGet,
+                                InvokeKind::PropertyPut, InvokeKind::PropertyPutRef};
+
+// Binds `name` on the object's type information, for the first of the kinds in `order`
+// that it answers to.
 std::optional<MemberDescription> BindByName(const ComObject& object, std::string_view name,
-                                            std::initializer_list<InvokeKind> order) {
+                                            std::span<const InvokeKind> order) {
   if (object.IsEmpty()) return std::nullopt;
   const TypeInfo* type = object.Get()->GetTypeInfo(kUserDefaultLocale);
   if (type == nullptr) return std::nullopt;
-  for (const InvokeKind kind : order) {
-    const Binding binding = type->Bind(name, kind);
-    if (Succeeded(binding.status)) return binding.member;
-  }
-  return std::nullopt;
+  const Binding binding = type->Bind(name, order);
+  if (Failed(binding.status)) return std::nullopt;
+  return binding.member;
 }
 
 bool ArgumentsFit(const MemberDescription& member, int given) {
@@ -61,8 +66,7 @@ bool ArgumentsFit(const MemberDescription& member, int given) {
 // Puts `value` by name: a property put, a put by reference, or a method, whichever binds
 // first, with the value as the named argument of a put.
 bool SetByName(const ComObject& object, std::string_view name, const Variant& value) {
-  const auto member = BindByName(
-      object, name, {InvokeKind::PropertyPut, InvokeKind::PropertyPutRef, InvokeKind::Method});
+  const auto member = BindByName(object, name, kSetOrder);
   if (!member || !ArgumentsFit(*member, 1)) return false;
   Variant ignored;
   return Succeeded(object.Get()->Invoke(member->id, member->kind, CallArguments{{}, &value},
@@ -70,9 +74,9 @@ bool SetByName(const ComObject& object, std::string_view name, const Variant& va
 }
 
 // The program's text as the application takes it: the system code page is UTF-8 here, so the
-// bytes pass unchanged; no text is a null string.
+// bytes pass unchanged; no text is a null string. The caller's text is lent for the call.
 Variant TextArgument(std::string_view text) {
-  return text.empty() ? Variant::NullString() : Variant::String(std::string(text));
+  return text.empty() ? Variant::NullString() : Variant::LentString(text);
 }
 
 }  // namespace
@@ -85,7 +89,7 @@ bool ApplicationLink::StartApplication() {
 }
 
 void ApplicationLink::SetApplicationCaption(const std::string& text) {
-  if (application_) Put(application_, SpreadsheetMember::Caption, Variant::String(text));
+  if (application_) Put(application_, SpreadsheetMember::Caption, Variant::LentString(text));
 }
 
 void ApplicationLink::SetApplicationVisible(bool visible) {
@@ -120,19 +124,31 @@ void WorkbookLink::SelectSheet(std::int32_t index) {
   RequestObject(sheets_, SpreadsheetMember::Item, InvokeKind::PropertyGet, sheetIndex, worksheet_);
 }
 
-void WorkbookLink::SetRangeCell1(const std::string& address) { cell1_ = address; }
+namespace {
 
-void WorkbookLink::SetRangeCell2(const std::string& address) {
+// Every cell stores two addresses, nearly always as long as the ones before: resized (which
+// then changes nothing) and copied in place.
+void StoreText(std::string& text, std::string_view from) {
+  text.resize(from.size());
+  std::char_traits<char>::copy(text.data(), from.data(), from.size());
+}
+
+}  // namespace
+
+void WorkbookLink::SetRangeCell1(std::string_view address) { StoreText(cell1_, address); }
+
+void WorkbookLink::SetRangeCell2(std::string_view address) {
   if (!worksheet_) return;
-  cell2_ = address;
-  const std::array corners{Variant::String(cell1_), Variant::String(cell2_)};
+  StoreText(cell2_, address);
+  // Both corners are lent for the request, as a caller lends its strings to a call.
+  const std::array corners{Variant::LentString(cell1_), Variant::LentString(cell2_)};
   RequestObject(worksheet_, SpreadsheetMember::Range, InvokeKind::PropertyGet, corners, range_);
 }
 
 SheetSaveResult WorkbookLink::SaveSheetAs(const std::string& fileName) {
   if (!workbook_ || !worksheet_) return {false, Status::E_FAIL, "there is no worksheet to save"};
   std::array<Variant, 1 + kSaveAsArgumentsAfterFilename> arguments;
-  arguments[0] = Variant::String(fileName);
+  arguments[0] = Variant::LentString(fileName);
   for (std::size_t i = 1; i < arguments.size(); ++i) arguments[i] = Variant::Missing();
   Variant ignored;
   ExceptionInfo exception;
@@ -157,7 +173,7 @@ void WorkbookLink::ReleaseWorkbook() {
 }
 
 ComObject GetObjectProperty(const ComObject& object, std::string_view name) {
-  const auto member = BindByName(object, name, {InvokeKind::PropertyGet, InvokeKind::Method});
+  const auto member = BindByName(object, name, kGetOrder);
   if (!member) return {};
   Variant result;
   if (Failed(object.Get()->Invoke(member->id, member->kind, CallArguments{}, &result,
@@ -165,7 +181,7 @@ ComObject GetObjectProperty(const ComObject& object, std::string_view name) {
     return {};
   }
   if (result.Type() != VariantType::Object) return {};
-  return ComObject(result.AsObject());
+  return ComObject(result.TakeObject());
 }
 
 bool SetObjectProperty(const ComObject& object, std::string_view name, std::int32_t value) {
@@ -189,9 +205,7 @@ bool SetObjectProperty(const ComObject& object, std::string_view name, bool valu
 }
 
 void CallObjectMethod(const ComObject& object, std::string_view name) {
-  const auto member = BindByName(object, name,
-                                 {InvokeKind::Method, InvokeKind::PropertyGet,
-                                  InvokeKind::PropertyPut, InvokeKind::PropertyPutRef});
+  const auto member = BindByName(object, name, kCallOrder);
   if (!member) return;
   Variant ignored;
   object.Get()->Invoke(member->id, member->kind, CallArguments{}, &ignored, kUserDefaultLocale,

@@ -75,11 +75,11 @@ class WorkbookLink {
   void SelectSheet(std::int32_t index);
 
   // Stores the first corner of the next range, whatever the state of the link.
-  void SetRangeCell1(const std::string& address);
+  void SetRangeCell1(std::string_view address);
   // With a current worksheet: stores the second corner and asks for the range between the
   // two; the answer becomes the current range, a refusal keeps the previous one. Without a
   // worksheet nothing is stored or asked.
-  void SetRangeCell2(const std::string& address);
+  void SetRangeCell2(std::string_view address);
 
   // New references to the current range, worksheet or workbook; empty when there is none.
   ComObject GetRangeObject() const { return ComObject(range_); }

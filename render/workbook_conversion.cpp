@@ -1,7 +1,10 @@
 #include "render/workbook_conversion.h"
 
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "render/workbook/column_name.h"
@@ -20,18 +23,43 @@ void QuitApplication(const ComObject& workbook) {
   ClearObject(application);
 }
 
-// The names of the columns filled so far, each made once: every row asks for the same ones.
-class ColumnNames {
+// Each cell's address, written into one small buffer: the column's name, made once for
+// every row asks for the same ones, then the row's number, written once a row. A cell costs
+// two copies of a few bytes.
+class CellAddresses {
  public:
-  const std::string& Of(int column) {
+  void StartRow(int row) {
+    rowSize_ = static_cast<std::size_t>(std::to_chars(row_, row_ + sizeof row_, row).ptr - row_);
+  }
+
+  // Valid until the next call.
+  std::string_view Of(int column) {
+    const Name& name = NameOf(column);
+    std::memcpy(text_, name.letters, sizeof name.letters);
+    std::memcpy(text_ + name.size, row_, sizeof row_);
+    return {text_, name.size + rowSize_};
+  }
+
+ private:
+  struct Name {
+    char letters[4];  // at most three: columns stop at ZZZ
+    std::size_t size;
+  };
+
+  const Name& NameOf(int column) {
     while (names_.size() < static_cast<std::size_t>(column)) {
-      names_.push_back(ColumnName(static_cast<int>(names_.size()) + 1));
+      const std::string letters = ColumnName(static_cast<int>(names_.size()) + 1);
+      Name& name = names_.emplace_back();
+      std::memcpy(name.letters, letters.data(), letters.size());
+      name.size = letters.size();
     }
     return names_[static_cast<std::size_t>(column - 1)];
   }
 
- private:
-  std::vector<std::string> names_;
+  std::vector<Name> names_;
+  char row_[11] = {};  // every positive int
+  std::size_t rowSize_ = 0;
+  char text_[sizeof(Name::letters) + sizeof row_] = {};
 };
 
 }  // namespace
@@ -44,7 +72,7 @@ void WorkbookConversion::PrepareWorkbook(const std::string& outputPath) {
   application_.SetApplicationVisible(false);
 }
 
-void WorkbookConversion::FillCell(ConversionSource& source, const std::string& address, int x,
+void WorkbookConversion::FillCell(ConversionSource& source, std::string_view address, int x,
                                   int y) {
   workbook_.SetRangeCell1(address);
   workbook_.SetRangeCell2(address);
@@ -62,15 +90,11 @@ void WorkbookConversion::FillCell(ConversionSource& source, const std::string& a
 void WorkbookConversion::FillCells(const ConversionRequest& request, ConversionOutcome& outcome) {
   ConversionSource& source = request.source;
   const int height = source.Height();
-  ColumnNames columns;
-  std::string address;  // one buffer for every cell's address
+  CellAddresses addresses;
   for (int r = 1; r <= height; ++r) {
     const int width = source.Width();
-    const std::string row = std::to_string(r);
-    for (int c = 1; c <= width; ++c) {
-      address.assign(columns.Of(c)).append(row);
-      FillCell(source, address, c - 1, r - 1);
-    }
+    addresses.StartRow(r);
+    for (int c = 1; c <= width; ++c) FillCell(source, addresses.Of(c), c - 1, r - 1);
     outcome.rows = r;
     outcome.columns = width;
     if (request.rowFilled) request.rowFilled(r, width);

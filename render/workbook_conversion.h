@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "canvas/pictures/colour_value.h"
 #include "render/automation/status.h"
@@ -66,7 +67,7 @@ class WorkbookConversion {
 
  private:
   void PrepareWorkbook(const std::string& outputPath);
-  void FillCell(ConversionSource& source, const std::string& address, int x, int y);
+  void FillCell(ConversionSource& source, std::string_view address, int x, int y);
   void FillCells(const ConversionRequest& request, ConversionOutcome& outcome);
   void SizeCells(const ConversionRequest& request);
 

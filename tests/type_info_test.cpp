@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,94 @@ TEST(TypeInfoBind, FindsMembersByNameInAnyCaseForTheirKinds) {
       EXPECT_EQ(binding.member.id, c.id);
       EXPECT_EQ(binding.member.kind, c.kind);
       EXPECT_EQ(binding.member.parameterCount, c.parameterCount);
+    }
+  }
+}
+
+// Binding over several kinds takes the first kind the name answers to, on whichever of its
+// rows answers it, exactly as binding each kind in turn does.
+TEST(TypeInfoBind, OverKindsTakesTheFirstKindTheNameAnswersTo) {
+  constexpr unsigned kMethod = KindBit(InvokeKind::Method);
+  constexpr unsigned kGet = KindBit(InvokeKind::PropertyGet);
+  constexpr unsigned kPut = KindBit(InvokeKind::PropertyPut);
+  static constexpr std::array kRows{
+      MemberInfo{"Value", 1, kGet},
+      MemberInfo{"Other", 2, kMethod},
+      MemberInfo{"VALUE", 3, kPut, 1},  // the same name once more, with another kind
+  };
+  static constexpr TypeInfo kTwice{"Twice", kRows};
+  constexpr std::array kGetThenPut{InvokeKind::PropertyGet, InvokeKind::PropertyPut};
+  constexpr std::array kPutThenGet{InvokeKind::PropertyPut, InvokeKind::PropertyGet};
+  constexpr std::array kMethodThenPut{InvokeKind::Method, InvokeKind::PropertyPut};
+  constexpr std::array kMethodOnly{InvokeKind::Method};
+  struct KindsCase {
+    const char* label;
+    std::span<const InvokeKind> kinds;
+    Status status;
+    DispatchId id;
+    InvokeKind kind;
+    int parameterCount;
+  };
+  const std::vector<KindsCase> cases = {
+      {"first kind, first row", kGetThenPut, Status::S_OK, 1, InvokeKind::PropertyGet, 0},
+      {"first kind, second row", kPutThenGet, Status::S_OK, 3, InvokeKind::PropertyPut, 2},
+      {"second kind, second row", kMethodThenPut, Status::S_OK, 3, InvokeKind::PropertyPut, 2},
+      {"no kind answers", kMethodOnly, Status::DISP_E_MEMBERNOTFOUND, 0, InvokeKind::Method, 0},
+  };
+  for (const KindsCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    const Binding binding = kTwice.Bind("value", c.kinds);
+    EXPECT_EQ(binding.status, c.status);
+    if (Failed(c.status)) continue;
+    EXPECT_EQ(binding.member.id, c.id);
+    EXPECT_EQ(binding.member.kind, c.kind);
+    EXPECT_EQ(binding.member.parameterCount, c.parameterCount);
+    for (const InvokeKind kind : c.kinds) {  // the same as trying each kind alone
+      const Binding alone = kTwice.Bind("value", kind);
+      if (Failed(alone.status)) continue;
+      EXPECT_EQ(alone.member.id, binding.member.id);
+      break;
+    }
+  }
+  EXPECT_EQ(kTwice.Bind("Valu", kGetThenPut).status, Status::DISP_E_UNKNOWNNAME);
+}
+
+// Names are found through a key made from their first eight letters when the table is
+// built. Names of every length, asked in another case, must still be found; names that
+// share the key's letters but differ after them, or in length, must not.
+TEST(TypeInfoBind, FindsNamesOfEveryLengthAndNothingThatOnlySharesTheirStart) {
+  static constexpr std::array kRows{
+      MemberInfo{"A", 1, KindBit(InvokeKind::Method)},
+      MemberInfo{"Abc", 2, KindBit(InvokeKind::Method)},
+      MemberInfo{"Abcd", 3, KindBit(InvokeKind::Method)},
+      MemberInfo{"Abcdefg", 4, KindBit(InvokeKind::Method)},
+      MemberInfo{"Abcdefgh", 5, KindBit(InvokeKind::Method)},
+      MemberInfo{"AbcdefghI", 6, KindBit(InvokeKind::Method)},
+      MemberInfo{"AbcdefghIjklmnop", 7, KindBit(InvokeKind::Method)},
+      MemberInfo{"AbcdefghIjklmnopQrs", 8, KindBit(InvokeKind::Method)},
+  };
+  static constexpr TypeInfo kLengths{"Lengths", kRows};
+  struct NameCase {
+    const char* name;
+    DispatchId id;  // 0: not found
+  };
+  const std::vector<NameCase> cases = {
+      {"a", 1},         {"ABC", 2},          {"aBCD", 3},
+      {"ABCDEFG", 4},   {"abcdefgh", 5},     {"ABCDEFGHi", 6},
+      {"abcdefghijklmnop", 7},               {"ABCDEFGHIJKLMNOPQRS", 8},
+      {"Ab", 0},        {"Abce", 0},         {"Abcdefgi", 0},
+      {"AbcdefghJ", 0}, {"AbcdefghIjklmnoq", 0},
+      {"AbcdefghIjklmnopQrt", 0},            {"AbcdefghIjklmnopQr", 0},
+      {"Abc@", 0},      {"Abc`", 0},         {"", 0},
+  };
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Binding binding = kLengths.Bind(c.name, InvokeKind::Method);
+    if (c.id == 0) {
+      EXPECT_EQ(binding.status, Status::DISP_E_UNKNOWNNAME);
+    } else {
+      EXPECT_EQ(binding.status, Status::S_OK);
+      EXPECT_EQ(binding.member.id, c.id);
     }
   }
 }

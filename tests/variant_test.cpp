@@ -4,7 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
+
+#include "render/automation/call_arguments.h"
 
 namespace {
 
@@ -133,6 +137,75 @@ TEST(Variant, KeepsBooleansAsMinusOneAndNullStringsApart) {
   EXPECT_FALSE(Variant::String("").IsNullString());
   EXPECT_TRUE(Variant::Missing().IsMissing());
   EXPECT_FALSE(Variant::Error(Status::E_FAIL).IsMissing());
+}
+
+// An object that notes when its last reference goes.
+class Counted final : public AutomationObject {
+ public:
+  explicit Counted(bool* destroyed) : destroyed_(destroyed) {}
+  ~Counted() override { *destroyed_ = true; }
+  const TypeInfo* GetTypeInfo(LocaleId) const override { return nullptr; }
+  Status Invoke(DispatchId, InvokeKind, const CallArguments&, Variant*, LocaleId,
+                ExceptionInfo*) override {
+    return Status::E_NOTIMPL;
+  }
+
+ private:
+  bool* destroyed_;
+};
+
+// A value holding an object owns one reference of its own: copies take another, moving or
+// handing the object over takes none, and the object goes with the last value that held it.
+TEST(Variant, OwnsOneReferenceToItsObject) {
+  bool destroyed = false;
+  {
+    Variant first = Variant::Object(MakeRef<Counted>(&destroyed));
+    const AutomationObject* object = first.AsObject().Get();
+    Variant copy = first;
+    first = Variant::Int32(7);  // the copy still holds the object
+    EXPECT_FALSE(destroyed);
+    Variant moved = std::move(copy);
+    EXPECT_EQ(copy.Type(), VariantType::Empty);  // NOLINT: the moved-from value is empty
+    const Variant& itself = moved;
+    moved = itself;  // assigning a value to itself keeps its object
+    ASSERT_EQ(moved.Type(), VariantType::Object);
+    ObjectRef taken = moved.TakeObject();
+    EXPECT_EQ(taken.Get(), object);
+    EXPECT_EQ(moved.Type(), VariantType::Empty);
+    EXPECT_FALSE(destroyed);
+    Variant again = Variant::Object(std::move(taken));
+    again = Variant::String("text");  // storing a text releases the object
+    EXPECT_TRUE(destroyed);
+  }
+}
+
+// A lent text is read from the caller's string, copies included; an owned one is the
+// value's own, whatever becomes of the string it was made from.
+TEST(Variant, ReadsLentTextsFromTheCallerAndKeepsOwnedOnes) {
+  std::string caller = "ADT600";
+  const Variant lent = Variant::LentString(caller);
+  const std::vector<Variant> lentCopies(2, lent);
+  std::string source = "B7";
+  const Variant owned = Variant::String(source);
+  Variant ownedCopy;
+  ownedCopy = owned;
+  caller[0] = 'Z';
+  source.assign("changed");
+  EXPECT_EQ(lent.Type(), VariantType::String);
+  EXPECT_FALSE(lent.IsNullString());
+  EXPECT_EQ(lent.AsString(), "ZDT600");
+  EXPECT_EQ(lentCopies[1].AsString(), "ZDT600");
+  EXPECT_EQ(owned.AsString(), "B7");
+  EXPECT_EQ(ownedCopy.AsString(), "B7");
+  std::string converted;
+  EXPECT_EQ(ToString(lent, converted), Status::S_OK);
+  EXPECT_EQ(converted, "ZDT600");
+}
+
+TEST(Variant, AnAccessorOfAnotherTypeThrows) {
+  EXPECT_THROW(static_cast<void>(Variant::Int32(1).AsDouble()), std::bad_variant_access);
+  EXPECT_THROW(static_cast<void>(Variant::Missing().AsString()), std::bad_variant_access);
+  EXPECT_THROW(static_cast<void>(Variant().AsObject()), std::bad_variant_access);
 }
 
 }  // namespace

@@ -13,8 +13,6 @@ AutomationObject::~AutomationObject() { --liveObjects; }
 
 // Out of line: the compiler cannot follow the count, and inlined deletes make it warn about
 // uses after free that never happen.
-void AutomationObject::Release() noexcept {
-  if (--references_ == 0) delete this;
-}
+void AutomationObject::DeleteThis() noexcept { delete this; }
 
 std::size_t LiveAutomationObjects() { return liveObjects; }

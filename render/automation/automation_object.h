@@ -45,7 +45,11 @@ class AutomationObject {
   AutomationObject& operator=(const AutomationObject&) = delete;
 
   void AddRef() noexcept { ++references_; }
-  void Release() noexcept;
+  // Every request takes and lets go of several references, so counting down is inline; the
+  // object is deleted out of line.
+  void Release() noexcept {
+    if (--references_ == 0) DeleteThis();
+  }
 
   // The description of this object's members for `locale`, or nullptr when it has none.
   virtual const TypeInfo* GetTypeInfo(LocaleId locale) const = 0;
@@ -61,6 +65,8 @@ class AutomationObject {
   virtual ~AutomationObject();
 
  private:
+  void DeleteThis() noexcept;
+
   std::uint32_t references_ = 0;
 };
 

@@ -3,8 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <variant>
 
 #include "render/automation/ascii_case.h"
+
+void Variant::ThrowWrongType() { throw std::bad_variant_access(); }
 
 namespace {
 

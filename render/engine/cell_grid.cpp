@@ -8,7 +8,7 @@ std::uint32_t CellGrid::At(int row, int column) const {
   return cells_[static_cast<std::size_t>(row - 1) * stride_ + (column - 1)];
 }
 
-bool CellGrid::Fill(const CellRect& area, std::uint32_t colour) {
+bool CellGrid::FillArea(const CellRect& area, std::uint32_t colour) {
   const bool inside = area.lastRow <= rows_ && area.lastColumn <= columns_;
   if (!inside && !Reserve(std::max(rows_, area.lastRow), std::max(columns_, area.lastColumn))) {
     return false;

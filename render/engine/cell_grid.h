@@ -17,8 +17,14 @@ class CellGrid {
   static constexpr long long kMaxCells = 4LL * 1024 * 1024;
 
   // Gives every cell of `area` the fill `colour` (0x00BBGGRR, or kNoFill). False, with
-  // nothing changed, when the grid would have to grow past kMaxCells.
-  bool Fill(const CellRect& area, std::uint32_t colour);
+  // nothing changed, when the grid would have to grow past kMaxCells. A conversion fills one
+  // cell at a time, nearly always inside the grid, which is inline.
+  bool Fill(const CellRect& area, std::uint32_t colour) {
+    const bool oneCell = area.firstRow == area.lastRow && area.firstColumn == area.lastColumn;
+    if (!oneCell || area.lastRow > rows_ || area.lastColumn > columns_) return FillArea(area, colour);
+    cells_[static_cast<std::size_t>(area.lastRow - 1) * stride_ + (area.lastColumn - 1)] = colour;
+    return true;
+  }
 
   // The fill of a 1-based cell: kNoFill outside the used rectangle.
   std::uint32_t At(int row, int column) const;
@@ -31,6 +37,7 @@ class CellGrid {
   const std::uint32_t* PackedFills();
 
  private:
+  bool FillArea(const CellRect& area, std::uint32_t colour);
   bool Reserve(int rows, int columns);
   void SetStride(int stride);
 

@@ -55,32 +55,6 @@ std::optional<Corner> ReadCorner(std::string_view text) {
   return corner;
 }
 
-// The form of nearly every reference a conversion sends, a plain cell such as "ADT600":
-// one to three letters, then digits and nothing else, read in one pass. Anything else, or
-// a cell off the sheet, gives nothing here and is left to the general reading.
-std::optional<CellRect> ReadPlainCell(std::string_view text) {
-  // (c | 0x20) - 'a' is below 26 exactly for the letters of either case.
-  const auto letterValue = [](char c) { return static_cast<unsigned>((c | 0x20) - 'a'); };
-  const auto digitValue = [](char c) { return static_cast<unsigned>(c - '0'); };
-  constexpr std::size_t kMostLetters = 3;
-  std::size_t at = 0;
-  int column = 0;
-  for (; at < text.size() && letterValue(text[at]) < 26; ++at) {
-    if (at == kMostLetters) return std::nullopt;
-    column = column * 26 + static_cast<int>(letterValue(text[at])) + 1;
-  }
-  if (at == 0 || at == text.size() || column > kSheetColumns) return std::nullopt;
-  int row = 0;
-  for (; at < text.size(); ++at) {
-    const unsigned digit = digitValue(text[at]);
-    if (digit > 9) return std::nullopt;
-    row = row * 10 + static_cast<int>(digit);
-    if (row > kSheetRows) return std::nullopt;
-  }
-  if (row == 0) return std::nullopt;
-  return CellRect{row, column, row, column};
-}
-
 }  // namespace
 
 CellRect BoundingRect(const CellRect& a, const CellRect& b) {
@@ -88,8 +62,7 @@ CellRect BoundingRect(const CellRect& a, const CellRect& b) {
           std::max(a.lastRow, b.lastRow), std::max(a.lastColumn, b.lastColumn)};
 }
 
-std::optional<CellRect> ParseCellReference(std::string_view reference) {
-  if (const auto cell = ReadPlainCell(reference)) return cell;
+std::optional<CellRect> cell_reference::ReadAnyReference(std::string_view reference) {
   const std::size_t colon = reference.find(':');
   const auto first = ReadCorner(reference.substr(0, colon));
   if (!first) return std::nullopt;

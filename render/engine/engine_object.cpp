@@ -26,11 +26,11 @@ Status EngineObject::Invoke(DispatchId member, InvokeKind kind, const CallArgume
   }
   // Running out of memory is a result like any other failure: nothing is thrown to callers.
   try {
-    return RunMember(member, call);
+    return RunMember(*row, call);
   } catch (const std::bad_alloc&) {
     return Status::E_OUTOFMEMORY;
   }
 }
 
 ApplicationChild::ApplicationChild(const TypeInfo& type, SpreadsheetApplication& application)
-    : EngineObject(type), application_(&application), keepApplication_(&application) {}
+    : EngineObject(type, application), keepApplication_(&application) {}

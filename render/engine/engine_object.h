@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <span>
 
@@ -72,14 +73,20 @@ class EngineObject : public AutomationObject {
   }
 
  protected:
-  explicit EngineObject(const TypeInfo& type) : type_(type) {}
+  // `application` is the application the object belongs to; the application passes itself.
+  EngineObject(const TypeInfo& type, SpreadsheetApplication& application)
+      : type_(type), application_(&application) {}
 
-  virtual SpreadsheetApplication& Application() = 0;
-  // Runs the handler of `member`, whose request already passed the member table's checks.
-  virtual Status RunMember(DispatchId member, MemberCall& call) = 0;
+  // Every request asks whether the application has quit, so it is a plain pointer, not a
+  // virtual function.
+  SpreadsheetApplication& Application() const { return *application_; }
+  // Runs the handler of the member in `row` of the class's member table, whose request
+  // already passed that table's checks.
+  virtual Status RunMember(const MemberInfo& row, MemberCall& call) = 0;
 
  private:
   const TypeInfo& type_;
+  SpreadsheetApplication* application_;
 };
 
 // One row of an engine class's handler table: the member and the function that answers it.
@@ -89,33 +96,53 @@ struct MemberHandler {
   Status (Object::*handler)(MemberCall& call);
 };
 
-// Answers requests from `Object`'s handler table, `Object::Handlers()`: adding a member to a
-// class is adding its row to the type library and a row to the class's handler table.
+// Answers requests from `Object`'s handler table, `Object::kHandlers`, for the members of its
+// class in the type library, `Object::kType`: adding a member to a class is adding its row to
+// the type library and a row to the class's handler table. The two tables are matched at
+// compile time, row for row, so a request finds its handler by the row of the member table
+// it was checked against, without a search.
 template <class Object, class Base>
 class HandledBy : public Base {
  public:
   bool HandlesEveryMember() const final {
-    for (const MemberInfo& member : this->Type().Members()) {
-      if (member.id != SpreadsheetMember::Application && Find(member.id) == nullptr) return false;
+    const std::span<const MemberInfo> rows = Object::kType.Members();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const bool handled = HandlersByRow()[i] != nullptr;
+      if (!handled && rows[i].id != SpreadsheetMember::Application) return false;
     }
     return true;
   }
 
  protected:
-  using Base::Base;
+  // Every object of the class has the class's type information.
+  template <class... Arguments>
+  explicit HandledBy(Arguments&... arguments) : Base(Object::kType, arguments...) {}
 
-  Status RunMember(DispatchId member, MemberCall& call) final {
-    const MemberHandler<Object>* row = Find(member);
-    if (row == nullptr) return Status::DISP_E_MEMBERNOTFOUND;
-    return (static_cast<Object*>(this)->*row->handler)(call);
+  Status RunMember(const MemberInfo& row, MemberCall& call) final {
+    const auto index = static_cast<std::size_t>(&row - Object::kType.Members().data());
+    const Handler handler = HandlersByRow()[index];
+    if (handler == nullptr) return Status::DISP_E_MEMBERNOTFOUND;
+    return (static_cast<Object*>(this)->*handler)(call);
   }
 
  private:
-  static const MemberHandler<Object>* Find(DispatchId member) {
-    for (const MemberHandler<Object>& row : Object::Handlers()) {
-      if (row.member == member) return &row;
+  using Handler = Status (Object::*)(MemberCall& call);
+
+  static const auto& HandlersByRow() {
+    static constexpr auto kByRow = MatchRows();
+    return kByRow;
+  }
+
+  // For each row of the member table, the handler of its member, or none.
+  static constexpr auto MatchRows() {
+    constexpr std::span<const MemberInfo> rows = Object::kType.Members();
+    std::array<Handler, rows.size()> byRow{};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      for (const MemberHandler<Object>& row : Object::kHandlers) {
+        if (row.member == rows[i].id) byRow[i] = row.handler;
+      }
     }
-    return nullptr;
+    return byRow;
   }
 };
 
@@ -124,9 +151,7 @@ class HandledBy : public Base {
 class ApplicationChild : public EngineObject {
  protected:
   ApplicationChild(const TypeInfo& type, SpreadsheetApplication& application);
-  SpreadsheetApplication& Application() final { return *application_; }
 
  private:
-  SpreadsheetApplication* application_;
   ObjectRef keepApplication_;
 };

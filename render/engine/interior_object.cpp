@@ -2,13 +2,6 @@
 
 #include <array>
 
-std::span<const MemberHandler<InteriorObject>> InteriorObject::Handlers() {
-  static constexpr std::array<MemberHandler<InteriorObject>, 1> kRows{{
-      {SpreadsheetMember::Color, &InteriorObject::Color},
-  }};
-  return kRows;
-}
-
 Status InteriorObject::Color(MemberCall& call) {
   std::int32_t colour = 0;
   const Status status = ToInt32(call.PutValue(), colour);

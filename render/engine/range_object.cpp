@@ -20,16 +20,6 @@ Status PutSize(const Variant& value, double limit, std::optional<double>& size) 
 
 }  // namespace
 
-std::span<const MemberHandler<RangeObject>> RangeObject::Handlers() {
-  using Self = RangeObject;
-  static constexpr std::array<MemberHandler<Self>, 3> kRows{{
-      {SpreadsheetMember::ColumnWidth, &Self::ColumnWidth},
-      {SpreadsheetMember::Interior, &Self::Interior},
-      {SpreadsheetMember::RowHeight, &Self::RowHeight},
-  }};
-  return kRows;
-}
-
 Status RangeObject::Interior(MemberCall& call) {
   return call.Return(Variant::Object(MakeRef<InteriorObject>(Application(), *sheet_, area_)));
 }

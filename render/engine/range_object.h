@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 
 #include "render/engine/cell_rect.h"
@@ -12,7 +13,7 @@
 class RangeObject final : public HandledBy<RangeObject, ApplicationChild> {
  public:
   RangeObject(SpreadsheetApplication& application, SheetModel& sheet, const CellRect& area)
-      : HandledBy(kRangeType, application), sheet_(&sheet), area_(area) {}
+      : HandledBy(application), sheet_(&sheet), area_(area) {}
 
   const SheetModel& Sheet() const { return *sheet_; }
   const CellRect& Area() const { return area_; }
@@ -21,12 +22,21 @@ class RangeObject final : public HandledBy<RangeObject, ApplicationChild> {
   static constexpr double kMaxRowHeight = 409;
   static constexpr double kMaxColumnWidth = 255;
 
-  static std::span<const MemberHandler<RangeObject>> Handlers();
+  static constexpr const TypeInfo& kType = kRangeType;
 
  private:
+  friend HandledBy;
+
   Status Interior(MemberCall& call);
   Status RowHeight(MemberCall& call);
   Status ColumnWidth(MemberCall& call);
+
+  // The handler of each member but "Application", which every class answers alike.
+  static constexpr std::array<MemberHandler<RangeObject>, 3> kHandlers{{
+      {SpreadsheetMember::ColumnWidth, &RangeObject::ColumnWidth},
+      {SpreadsheetMember::Interior, &RangeObject::Interior},
+      {SpreadsheetMember::RowHeight, &RangeObject::RowHeight},
+  }};
 
   SheetModel* sheet_;
   CellRect area_;

@@ -5,15 +5,6 @@
 #include "render/automation/ascii_case.h"
 #include "render/engine/worksheet_object.h"
 
-std::span<const MemberHandler<SheetsCollection>> SheetsCollection::Handlers() {
-  using Self = SheetsCollection;
-  static constexpr std::array<MemberHandler<Self>, 2> kRows{{
-      {SpreadsheetMember::Count, &Self::Count},
-      {SpreadsheetMember::Item, &Self::Item},
-  }};
-  return kRows;
-}
-
 SheetModel* SheetsCollection::FindSheet(const Variant& index, Status& status) const {
   auto& sheets = workbook_->sheets;
   if (index.Type() == VariantType::String) {

@@ -15,19 +15,6 @@ Status GetOrPutFlag(bool& setting, MemberCall& call) {
 
 }  // namespace
 
-std::span<const MemberHandler<SpreadsheetApplication>> SpreadsheetApplication::Handlers() {
-  using Self = SpreadsheetApplication;
-  static constexpr std::array<MemberHandler<Self>, 6> kRows{{
-      {SpreadsheetMember::ActiveWorkbook, &Self::ActiveWorkbook},
-      {SpreadsheetMember::Caption, &Self::Caption},
-      {SpreadsheetMember::DisplayAlerts, &Self::DisplayAlertsMember},
-      {SpreadsheetMember::Quit, &Self::Quit},
-      {SpreadsheetMember::Visible, &Self::Visible},
-      {SpreadsheetMember::Workbooks, &Self::Workbooks},
-  }};
-  return kRows;
-}
-
 WorkbookModel& SpreadsheetApplication::AddWorkbook() {
   auto workbook = std::make_unique<WorkbookModel>();
   workbook->name = "Book" + std::to_string(++workbooksMade_);

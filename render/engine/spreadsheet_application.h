@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <span>
 #include <string>
@@ -13,7 +14,7 @@
 // shows no window; Visible and Caption are kept as settings only.
 class SpreadsheetApplication final : public HandledBy<SpreadsheetApplication, EngineObject> {
  public:
-  SpreadsheetApplication() : HandledBy(kApplicationType) {}
+  SpreadsheetApplication() : HandledBy(*this) {}
 
   // After Quit every object of this application refuses further requests.
   bool HasQuit() const { return quit_; }
@@ -24,18 +25,27 @@ class SpreadsheetApplication final : public HandledBy<SpreadsheetApplication, En
   void ActivateWorkbook(WorkbookModel& workbook) { activeWorkbook_ = &workbook; }
   std::size_t WorkbookCount() const { return workbooks_.size(); }
 
-  static std::span<const MemberHandler<SpreadsheetApplication>> Handlers();
-
- protected:
-  SpreadsheetApplication& Application() override { return *this; }
+  static constexpr const TypeInfo& kType = kApplicationType;
 
  private:
+  friend HandledBy;
+
   Status Workbooks(MemberCall& call);
   Status ActiveWorkbook(MemberCall& call);
   Status Caption(MemberCall& call);
   Status Visible(MemberCall& call);
   Status DisplayAlertsMember(MemberCall& call);
   Status Quit(MemberCall& call);
+
+  // The handler of each member but "Application", which every class answers alike.
+  static constexpr std::array<MemberHandler<SpreadsheetApplication>, 6> kHandlers{{
+      {SpreadsheetMember::ActiveWorkbook, &SpreadsheetApplication::ActiveWorkbook},
+      {SpreadsheetMember::Caption, &SpreadsheetApplication::Caption},
+      {SpreadsheetMember::DisplayAlerts, &SpreadsheetApplication::DisplayAlertsMember},
+      {SpreadsheetMember::Quit, &SpreadsheetApplication::Quit},
+      {SpreadsheetMember::Visible, &SpreadsheetApplication::Visible},
+      {SpreadsheetMember::Workbooks, &SpreadsheetApplication::Workbooks},
+  }};
 
   std::string caption_ = "Microsoft Excel";
   bool visible_ = false;

@@ -5,17 +5,6 @@
 #include "render/engine/sheets_collection.h"
 #include "render/engine/spreadsheet_application.h"
 
-std::span<const MemberHandler<WorkbookObject>> WorkbookObject::Handlers() {
-  using Self = WorkbookObject;
-  static constexpr std::array<MemberHandler<Self>, 4> kRows{{
-      {SpreadsheetMember::Activate, &Self::Activate},
-      {SpreadsheetMember::Name, &Self::Name},
-      {SpreadsheetMember::Sheets, &Self::Sheets},
-      {SpreadsheetMember::Worksheets, &Self::Sheets},  // every sheet the engine makes is one
-  }};
-  return kRows;
-}
-
 Status WorkbookObject::Name(MemberCall& call) { return call.Return(Variant::String(workbook_->name)); }
 
 Status WorkbookObject::Activate(MemberCall&) {

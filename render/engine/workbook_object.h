@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 
 #include "render/engine/engine_object.h"
@@ -9,14 +10,25 @@
 class WorkbookObject final : public HandledBy<WorkbookObject, ApplicationChild> {
  public:
   WorkbookObject(SpreadsheetApplication& application, WorkbookModel& workbook)
-      : HandledBy(kWorkbookType, application), workbook_(&workbook) {}
+      : HandledBy(application), workbook_(&workbook) {}
 
-  static std::span<const MemberHandler<WorkbookObject>> Handlers();
+  static constexpr const TypeInfo& kType = kWorkbookType;
 
  private:
+  friend HandledBy;
+
   Status Name(MemberCall& call);
   Status Activate(MemberCall& call);
   Status Sheets(MemberCall& call);
+
+  // The handler of each member but "Application", which every class answers alike.
+  static constexpr std::array<MemberHandler<WorkbookObject>, 4> kHandlers{{
+      {SpreadsheetMember::Activate, &WorkbookObject::Activate},
+      {SpreadsheetMember::Name, &WorkbookObject::Name},
+      {SpreadsheetMember::Sheets, &WorkbookObject::Sheets},
+      // Every sheet the engine makes is a worksheet.
+      {SpreadsheetMember::Worksheets, &WorkbookObject::Sheets},
+  }};
 
   WorkbookModel* workbook_;
 };

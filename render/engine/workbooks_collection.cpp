@@ -5,15 +5,6 @@
 #include "render/engine/spreadsheet_application.h"
 #include "render/engine/workbook_object.h"
 
-std::span<const MemberHandler<WorkbooksCollection>> WorkbooksCollection::Handlers() {
-  using Self = WorkbooksCollection;
-  static constexpr std::array<MemberHandler<Self>, 2> kRows{{
-      {SpreadsheetMember::Add, &Self::Add},
-      {SpreadsheetMember::Count, &Self::Count},
-  }};
-  return kRows;
-}
-
 Status WorkbooksCollection::Count(MemberCall& call) {
   return call.Return(Variant::Int32(static_cast<std::int32_t>(Application().WorkbookCount())));
 }

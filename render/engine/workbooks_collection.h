@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 
 #include "render/engine/engine_object.h"
@@ -8,11 +9,19 @@
 class WorkbooksCollection final : public HandledBy<WorkbooksCollection, ApplicationChild> {
  public:
   explicit WorkbooksCollection(SpreadsheetApplication& application)
-      : HandledBy(kWorkbooksType, application) {}
+      : HandledBy(application) {}
 
-  static std::span<const MemberHandler<WorkbooksCollection>> Handlers();
+  static constexpr const TypeInfo& kType = kWorkbooksType;
 
  private:
+  friend HandledBy;
+
   Status Count(MemberCall& call);
   Status Add(MemberCall& call);
+
+  // The handler of each member but "Application", which every class answers alike.
+  static constexpr std::array<MemberHandler<WorkbooksCollection>, 2> kHandlers{{
+      {SpreadsheetMember::Add, &WorkbooksCollection::Add},
+      {SpreadsheetMember::Count, &WorkbooksCollection::Count},
+  }};
 };

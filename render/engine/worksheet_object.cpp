@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
+#include "render/automation/ascii_case.h"
 #include "render/engine/range_object.h"
 #include "render/engine/spreadsheet_application.h"
 #include "render/workbook/xlsx_writer.h"
@@ -24,6 +26,14 @@ Status CheckSaveOptions(const CallArguments& arguments) {
     if (!namesTheDefaultFormat) return Status::E_NOTIMPL;
   }
   return Status::S_OK;
+}
+
+// Whether two texts are the same, byte for byte. Cell addresses fit a word, which is
+// compared whole rather than through a call to memcmp.
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() > 8) return a == b;
+  return ascii_case::LoadShort(a.data(), a.size()) == ascii_case::LoadShort(b.data(), b.size());
 }
 
 SheetContent ContentOf(SheetModel& sheet) {
@@ -59,17 +69,6 @@ Status SaveFailureCode(int systemError) {
 
 }  // namespace
 
-std::span<const MemberHandler<WorksheetObject>> WorksheetObject::Handlers() {
-  using Self = WorksheetObject;
-  static constexpr std::array<MemberHandler<Self>, 4> kRows{{
-      {SpreadsheetMember::Cells, &Self::Cells},
-      {SpreadsheetMember::Name, &Self::Name},
-      {SpreadsheetMember::Range, &Self::Range},
-      {SpreadsheetMember::SaveAs, &Self::SaveAs},
-  }};
-  return kRows;
-}
-
 Status WorksheetObject::Name(MemberCall& call) { return call.Return(Variant::String(sheet_->name)); }
 
 // A corner of Range is a reference text or a range of this same sheet.
@@ -87,13 +86,15 @@ std::optional<CellRect> WorksheetObject::AreaOf(const Variant& corner) const {
 Status WorksheetObject::Range(MemberCall& call) {
   const Variant& firstCorner = call.Argument(0);
   const Variant& secondCorner = call.Argument(1);
-  auto area = AreaOf(firstCorner);
+  // Nearly always a text: read here, without a call.
+  auto area = firstCorner.Type() == VariantType::String ? ParseCellReference(firstCorner.AsString())
+                                                        : AreaOf(firstCorner);
   if (!area) return Status::DISP_E_EXCEPTION;
   // A second corner written as the first (a one-cell range, as a conversion asks for every
   // cell) names the same area, so it is not read again.
   const bool sameText = firstCorner.Type() == VariantType::String &&
                         secondCorner.Type() == VariantType::String &&
-                        firstCorner.AsString() == secondCorner.AsString();
+                        SameText(firstCorner.AsString(), secondCorner.AsString());
   if (!secondCorner.IsMissing() && !sameText) {
     const auto second = AreaOf(secondCorner);
     if (!second) return Status::DISP_E_EXCEPTION;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 
@@ -12,18 +13,28 @@
 class WorksheetObject final : public HandledBy<WorksheetObject, ApplicationChild> {
  public:
   WorksheetObject(SpreadsheetApplication& application, SheetModel& sheet)
-      : HandledBy(kWorksheetType, application), sheet_(&sheet) {}
+      : HandledBy(application), sheet_(&sheet) {}
 
   SheetModel& Sheet() const { return *sheet_; }
 
-  static std::span<const MemberHandler<WorksheetObject>> Handlers();
+  static constexpr const TypeInfo& kType = kWorksheetType;
 
  private:
+  friend HandledBy;
+
   Status Name(MemberCall& call);
   Status Range(MemberCall& call);
   Status Cells(MemberCall& call);
   Status SaveAs(MemberCall& call);
   std::optional<CellRect> AreaOf(const Variant& corner) const;
+
+  // The handler of each member but "Application", which every class answers alike.
+  static constexpr std::array<MemberHandler<WorksheetObject>, 4> kHandlers{{
+      {SpreadsheetMember::Cells, &WorksheetObject::Cells},
+      {SpreadsheetMember::Name, &WorksheetObject::Name},
+      {SpreadsheetMember::Range, &WorksheetObject::Range},
+      {SpreadsheetMember::SaveAs, &WorksheetObject::SaveAs},
+  }};
 
   SheetModel* sheet_;
 };

@@ -26,7 +26,8 @@ std::string Describe(const Variant& value) {
       return text;
     }
     case VariantType::Bool: return "bool " + std::to_string(value.AsBool());
-    case VariantType::String: return value.IsNullString() ? "null" : "\"" + value.AsString() + "\"";
+    case VariantType::String:
+      return value.IsNullString() ? "null" : "\"" + std::string(value.AsString()) + "\"";
     case VariantType::Object: return "<" + TypeName(value.AsObject().Get()) + ">";
     case VariantType::Error:
       return value.IsMissing() ? "missing" : "error " + StatusName(value.AsError());
