@@ -4,31 +4,17 @@
 
 #include "render/automation/call_arguments.h"
 #include "render/automation/variant.h"
+#include "tests/support/destruction_probe.h"
 
 namespace {
-
-// An object that notes its own end, so a test sees exactly when the last reference went.
-class Probe final : public AutomationObject {
- public:
-  explicit Probe(bool* destroyed) : destroyed_(destroyed) {}
-  ~Probe() override { *destroyed_ = true; }
-  const TypeInfo* GetTypeInfo(LocaleId) const override { return nullptr; }
-  Status Invoke(DispatchId, InvokeKind, const CallArguments&, Variant*, LocaleId,
-                ExceptionInfo*) override {
-    return Status::E_NOTIMPL;
-  }
-
- private:
-  bool* destroyed_;
-};
 
 TEST(ObjectRef, StoringANewReferenceReleasesTheOldOne) {
   const std::size_t before = LiveAutomationObjects();
   bool firstGone = false;
   bool secondGone = false;
-  ObjectRef slot = MakeRef<Probe>(&firstGone);
+  ObjectRef slot = MakeRef<DestructionProbe>(&firstGone);
   EXPECT_EQ(LiveAutomationObjects(), before + 1);
-  slot = MakeRef<Probe>(&secondGone);
+  slot = MakeRef<DestructionProbe>(&secondGone);
   EXPECT_TRUE(firstGone);
   EXPECT_FALSE(secondGone);
   slot.Reset();
@@ -39,7 +25,7 @@ TEST(ObjectRef, StoringANewReferenceReleasesTheOldOne) {
 
 TEST(ObjectRef, EachCopyOwnsAReferenceOfItsOwn) {
   bool gone = false;
-  ObjectRef first = MakeRef<Probe>(&gone);
+  ObjectRef first = MakeRef<DestructionProbe>(&gone);
   ObjectRef second = first;
   Variant held = Variant::Object(second);
   first.Reset();
@@ -51,7 +37,7 @@ TEST(ObjectRef, EachCopyOwnsAReferenceOfItsOwn) {
 
 TEST(ObjectRef, AssigningTheOnlyReferenceToItselfKeepsTheObject) {
   bool gone = false;
-  ObjectRef slot = MakeRef<Probe>(&gone);
+  ObjectRef slot = MakeRef<DestructionProbe>(&gone);
   ObjectRef& alias = slot;
   slot = alias;
   EXPECT_FALSE(gone);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "render/automation/call_arguments.h"
+#include "tests/support/destruction_probe.h"
 
 namespace {
 
@@ -139,27 +140,12 @@ TEST(Variant, KeepsBooleansAsMinusOneAndNullStringsApart) {
   EXPECT_FALSE(Variant::Error(Status::E_FAIL).IsMissing());
 }
 
-// An object that notes when its last reference goes.
-class Counted final : public AutomationObject {
- public:
-  explicit Counted(bool* destroyed) : destroyed_(destroyed) {}
-  ~Counted() override { *destroyed_ = true; }
-  const TypeInfo* GetTypeInfo(LocaleId) const override { return nullptr; }
-  Status Invoke(DispatchId, InvokeKind, const CallArguments&, Variant*, LocaleId,
-                ExceptionInfo*) override {
-    return Status::E_NOTIMPL;
-  }
-
- private:
-  bool* destroyed_;
-};
-
 // A value holding an object owns one reference of its own: copies take another, moving or
 // handing the object over takes none, and the object goes with the last value that held it.
 TEST(Variant, OwnsOneReferenceToItsObject) {
   bool destroyed = false;
   {
-    Variant first = Variant::Object(MakeRef<Counted>(&destroyed));
+    Variant first = Variant::Object(MakeRef<DestructionProbe>(&destroyed));
     const AutomationObject* object = first.AsObject().Get();
     Variant copy = first;
     first = Variant::Int32(7);  // the copy still holds the object

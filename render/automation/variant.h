@@ -138,6 +138,8 @@ class Variant {
   // Both fill a value that holds nothing; MoveFrom leaves `other` empty.
   void CopyFrom(const Variant& other);
   void MoveFrom(Variant& other) noexcept;
+  // The value of a kind that owns nothing (all but String and Object), kind_ left as it is.
+  void CopyUnownedFrom(const Variant& other) noexcept;
 
   union {
     std::int32_t int32_;
@@ -179,13 +181,7 @@ inline void Variant::CopyFrom(const Variant& other) {
   switch (other.kind_) {
     case Kind::String: new (&string_) std::string(other.string_); break;
     case Kind::Object: new (&object_) ObjectRef(other.object_); break;
-    case Kind::LentString: lent_ = other.lent_; break;
-    case Kind::Double: double_ = other.double_; break;
-    case Kind::Int32: int32_ = other.int32_; break;
-    case Kind::Bool: bool_ = other.bool_; break;
-    case Kind::Error: error_ = other.error_; break;
-    case Kind::Empty:
-    case Kind::NullString: break;
+    default: CopyUnownedFrom(other); break;
   }
   kind_ = other.kind_;
 }
@@ -194,16 +190,24 @@ inline void Variant::MoveFrom(Variant& other) noexcept {
   switch (other.kind_) {
     case Kind::String: new (&string_) std::string(std::move(other.string_)); break;
     case Kind::Object: new (&object_) ObjectRef(std::move(other.object_)); break;
+    default: CopyUnownedFrom(other); break;
+  }
+  kind_ = other.kind_;
+  other.Clear();
+}
+
+inline void Variant::CopyUnownedFrom(const Variant& other) noexcept {
+  switch (other.kind_) {
     case Kind::LentString: lent_ = other.lent_; break;
     case Kind::Double: double_ = other.double_; break;
     case Kind::Int32: int32_ = other.int32_; break;
     case Kind::Bool: bool_ = other.bool_; break;
     case Kind::Error: error_ = other.error_; break;
     case Kind::Empty:
-    case Kind::NullString: break;
+    case Kind::NullString:
+    case Kind::String:
+    case Kind::Object: break;
   }
-  kind_ = other.kind_;
-  other.Clear();
 }
 
 // Conversions by automation's coercion rules: an empty value reads as 0, "" or false; a
