@@ -173,9 +173,10 @@ wait_for_dialog() {
   echo "$dialog"
 }
 
-# Waits until no window titled $1 is visible, twice in a row (a failed search reads empty).
-wait_until_gone() {
-  local empty=0
+# Whether, within $2 seconds (10 by default), no window titled $1 is visible twice in a row
+# (a failed search reads empty).
+gone_within() {
+  local empty=0 i
   for ((i = 0; i < ${2:-10} * 20; i++)); do
     if [[ -z $(visible_windows_titled "$1") ]]; then
       ((++empty >= 2)) && return 0
@@ -183,6 +184,24 @@ wait_until_gone() {
       empty=0
     fi
     sleep 0.05
+  done
+  return 1
+}
+
+wait_until_gone() {
+  gone_within "$@" || fail "the window titled '$1' did not close"
+}
+
+# Presses Return in the file dialog titled $1 until it closes. Typing a path opens, a moment
+# later, the dialog's list of names that match it; when that list shows before the Return
+# arrives (a slow build, a busy machine), the Return takes the name from the list, moves to
+# its folder and leaves the dialog open with the name in its field, as it would for a
+# person, who then presses Return again.
+accept_with_return() {
+  local attempt
+  for ((attempt = 0; attempt < 3; attempt++)); do
+    xdotool key Return
+    gone_within "$1" 5 && return 0
   done
   fail "the window titled '$1' did not close"
 }
@@ -267,8 +286,7 @@ open_picture() {
   click_at "${open_button[@]}"
   wait_for_dialog "$open_dialog_title" >/dev/null
   xdotool type --delay 2 "$path"
-  xdotool key Return
-  wait_until_gone "$open_dialog_title"
+  accept_with_return "$open_dialog_title"
   wait_for_pixel $((canvas_left + x)) $((canvas_top + y)) "$expected"
 }
 
