@@ -24,45 +24,11 @@ make_picture=${2:-$root/build/bench/bench_picture}
 large_photo=${3:-$root/build/bench/large_photo}
 runs=${RUNS:-5}
 
-for tool in "$convert" "$make_picture" "$large_photo"; do
-  if [[ ! -x $tool ]]; then
-    echo "converter_options: build first: cmake --build build --target tessarin-convert bench_picture large_photo" >&2
-    exit 1
-  fi
-done
-[[ -x /usr/bin/time ]] || { echo "converter_options: needs /usr/bin/time (Debian package time)" >&2; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-# One run of a command: prints "SECONDS PEAK_KB PROCESSOR_SECONDS".
-measure() {
-  local start=$EPOCHREALTIME
-  if ! /usr/bin/time -f "%M %U %S" -o "$work/usage" "$@" >"$work/said" 2>"$work/errors"; then
-    echo "converter_options: failed: $*" >&2
-    cat "$work/errors" >&2
-    exit 1
-  fi
-  local end=$EPOCHREALTIME
-  awk -v start="$start" -v end="$end" '{ printf "%.4f %d %.3f\n", end - start, $1, $2 + $3 }' <(tail -n 1 "$work/usage")
-}
-
-# The median of the numbers on standard input.
-median() { sort -n | awk '{ v[NR] = $1 } END { printf "%.3f\n", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
-# RUNS runs after a warm-up: prints "MEDIAN_SECONDS LARGEST_PEAK_MB MEDIAN_PROCESSOR_SECONDS".
-summarise() {
-  measure "$@" >/dev/null
-  for ((i = 0; i < runs; ++i)); do measure "$@"; done >"$work/runs"
-  printf '%s %s %s\n' "$(cut -d' ' -f1 "$work/runs" | median)" \
-    "$(awk '{ if ($2 > peak) peak = $2 } END { printf "%.1f", peak / 1024 }' "$work/runs")" \
-    "$(cut -d' ' -f3 "$work/runs" | median)"
-}
-
-verdict() {
-  awk -v value="$1" -v limit="$2" -v op="$3" \
-    'BEGIN { ok = (op == "<=") ? value <= limit : value >= limit; print ok ? "met" : "MISSED" }'
-}
+bench=converter_options
+# shellcheck source=bench/measuring.sh
+source "$root/bench/measuring.sh"
+require_programs "cmake --build build --target tessarin-convert bench_picture large_photo" \
+  "$convert" "$make_picture" "$large_photo"
 
 echo "cores: $(nproc); load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "making the pictures..."
@@ -76,7 +42,7 @@ echo "large photo: 6000 x 4000, $(($(stat -c %s "$work/large.jpg") / 1024)) kB; 
 echo
 
 # 1. --fit of the large photo.
-read -r fit_s fit_mb fit_cpu < <(summarise "$convert" --fit "$work/large.jpg" "$work/out/large.xlsx")
+read -r fit_s fit_cpu fit_mb < <(summarise "$runs" "$convert" --fit "$work/large.jpg" "$work/out/large.xlsx")
 echo "--fit 6000 x 4000 JPEG -> $(cut -d' ' -f2-4 "$work/said"):  $fit_s s (processor $fit_cpu s), peak $fit_mb MB"
 
 # 2. Twenty pictures: one batch against twenty runs.
@@ -85,16 +51,16 @@ twenty_runs() {
 }
 export -f twenty_runs
 export convert work
-read -r single_s _ single_cpu < <(summarise bash -c twenty_runs)
-read -r batch_s batch_mb batch_cpu < <(summarise "$convert" --output-dir "$work/out" "$work"/photos/photo-*.jpg)
+read -r single_s single_cpu _ < <(summarise "$runs" bash -c twenty_runs)
+read -r batch_s batch_cpu batch_mb < <(summarise "$runs" "$convert" --output-dir "$work/out" "$work"/photos/photo-*.jpg)
 speedup=$(awk -v a="$single_s" -v b="$batch_s" 'BEGIN { printf "%.2f", a / b }')
 cores_had=$(awk -v a="$batch_cpu" -v b="$batch_s" 'BEGIN { printf "%.2f", a / b }')
 echo "20 photos of 800 x 600: 20 runs $single_s s (processor $single_cpu s); one batch $batch_s s" \
   "(processor $batch_cpu s, peak $batch_mb MB): $speedup times as fast, on $cores_had cores on average"
 
 # 3. The cost of --colours 64 --dither.
-read -r plain_s _ plain_cpu < <(summarise "$convert" "$photo" "$work/out/plain.xlsx")
-read -r dither_s _ dither_cpu < <(summarise "$convert" --colours 64 --dither "$photo" "$work/out/dither.xlsx")
+read -r plain_s plain_cpu _ < <(summarise "$runs" "$convert" "$photo" "$work/out/plain.xlsx")
+read -r dither_s dither_cpu _ < <(summarise "$runs" "$convert" --colours 64 --dither "$photo" "$work/out/dither.xlsx")
 added=$(awk -v a="$dither_s" -v b="$plain_s" 'BEGIN { printf "%.3f", a - b }')
 added_cpu=$(awk -v a="$dither_cpu" -v b="$plain_cpu" 'BEGIN { printf "%.3f", a - b }')
 echo "800 x 600 photo: plain $plain_s s, --colours 64 --dither $dither_s s: adds $added s" \

@@ -21,44 +21,10 @@ peer_runs=${PEER_RUNS:-3}
 peer=${PEER_CONVERTER:-$root/../shared/bench/peer_xlsxwriter.py}
 python=/usr/bin/python3
 
-if [[ ! -x $convert || ! -x $make_picture ]]; then
-  echo "end_to_end: build first: cmake --build build --target tessarin-convert bench_picture" >&2
-  exit 1
-fi
-if [[ ! -x /usr/bin/time ]]; then
-  echo "end_to_end: needs /usr/bin/time (Debian package time, installed by scripts/setup)" >&2
-  exit 1
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-# One run of a command whose last argument is the output path: prints "SECONDS PEAK_KB".
-measure() {
-  rm -f "$work/out.xlsx"
-  local start=$EPOCHREALTIME
-  if ! /usr/bin/time -f %M -o "$work/peak" "$@" >/dev/null 2>"$work/errors"; then
-    echo "end_to_end: failed: $*" >&2
-    cat "$work/errors" >&2
-    exit 1
-  fi
-  local end=$EPOCHREALTIME
-  [[ -s $work/out.xlsx ]] || { echo "end_to_end: no workbook from: $*" >&2; exit 1; }
-  awk -v start="$start" -v end="$end" -v peak="$(tail -n 1 "$work/peak")" \
-    'BEGIN { printf "%.4f %d\n", end - start, peak }'
-}
-
-# N runs after one warm-up: prints "MEDIAN_SECONDS LARGEST_PEAK_MB".
-summarise() {
-  local count=$1
-  shift
-  measure "$@" >/dev/null
-  for ((i = 0; i < count; ++i)); do measure "$@"; done |
-    sort -n |
-    awk '{ seconds[NR] = $1; if ($2 > peak) peak = $2 }
-         END { middle = (NR % 2) ? seconds[(NR + 1) / 2] : (seconds[NR / 2] + seconds[NR / 2 + 1]) / 2
-               printf "%.3f %.1f\n", middle, peak / 1024 }'
-}
+bench=end_to_end
+# shellcheck source=bench/measuring.sh
+source "$root/bench/measuring.sh"
+require_programs "cmake --build build --target tessarin-convert bench_picture" "$convert" "$make_picture"
 
 peer_reason=""
 if [[ ! -r $peer ]]; then
@@ -77,14 +43,14 @@ echo
 printf '%-10s %-8s %-22s %10s %9s\n' picture colours converter "median s" "peak MB"
 for size in 800x600 200x150; do
   picture=$work/photo-$size.jpg
-  read -r ours_s ours_mb < <(summarise "$runs" "$convert" "$picture" "$work/out.xlsx")
+  read -r ours_s _ ours_mb < <(summarise "$runs" --writes "$work/out.xlsx" "$convert" "$picture" "$work/out.xlsx")
   printf '%-10s %-8s %-22s %10s %9s\n' "$size" "${colours[$size]}" tessarin-convert "$ours_s" "$ours_mb"
   [[ $size == 800x600 ]] && big_s=$ours_s && big_mb=$ours_mb
   if [[ -n $peer_reason ]]; then
     echo "           peer skipped: $peer_reason"
     continue
   fi
-  read -r peer_s peer_mb < <(summarise "$peer_runs" "$python" "$peer" "$picture" "$work/out.xlsx")
+  read -r peer_s _ peer_mb < <(summarise "$peer_runs" --writes "$work/out.xlsx" "$python" "$peer" "$picture" "$work/out.xlsx")
   printf '%-10s %-8s %-22s %10s %9s\n' "$size" "${colours[$size]}" "$(basename "$peer")" "$peer_s" "$peer_mb"
   ratio=$(awk -v a="$peer_s" -v b="$ours_s" 'BEGIN { printf "%.1f", a / b }')
   printf '%-10s %-8s tessarin-convert is %s times faster\n' "$size" "" "$ratio"
@@ -92,8 +58,6 @@ for size in 800x600 200x150; do
 done
 
 # The targets for the 800 x 600 photograph.
-verdict() { awk -v value="$1" -v limit="$2" -v op="$3" \
-  'BEGIN { ok = (op == "<=") ? value <= limit : value >= limit; print ok ? "met" : "MISSED" }'; }
 echo
 echo "targets for 800 x 600:"
 echo "  median <= 0.10 s:             $(verdict "$big_s" 0.10 '<=') ($big_s s)"

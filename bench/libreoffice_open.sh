@@ -23,12 +23,11 @@ runs=${RUNS:-1}
 counts=(8 256 1024 4096 16384)
 [[ $quick == no ]] && counts+=(64000)
 
-[[ -x $convert ]] || { echo "libreoffice_open: build first: cmake --build build --target tessarin-convert" >&2; exit 1; }
+bench=libreoffice_open
+# shellcheck source=bench/measuring.sh
+source "$root/bench/measuring.sh"
+require_programs "cmake --build build --target tessarin-convert" "$convert"
 command -v soffice >/dev/null || { echo "libreoffice_open: LibreOffice is not installed (libreoffice-calc-nogui)" >&2; exit 1; }
-[[ -x /usr/bin/time ]] || { echo "libreoffice_open: needs /usr/bin/time (Debian package time)" >&2; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # A lossless 800 x 600 picture with about 150,000 colours: smooth light with grain.
 /usr/bin/python3 - "$work/photo.png" <<'PYTHON'
@@ -60,8 +59,6 @@ open_once() {
   [[ -s $work/csv/$(basename "${1%.*}").csv ]] || { echo "libreoffice_open: no CSV from $1" >&2; exit 1; }
   awk '{ printf "%.2f %.2f\n", $1, $2 + $3 }' "$work/time"
 }
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 echo "LibreOffice $(soffice --version 2>/dev/null | awk '{ print $2 }'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 # A first start makes the private profile and fills the disk cache: not timed.

@@ -21,47 +21,10 @@ peer_runs=${PEER_RUNS:-3}
 peer=$root/bench/peer_openpyxl_reader.py
 python=/usr/bin/python3
 
-if [[ ! -x $convert || ! -x $make_picture ]]; then
-  echo "to_picture: build first: cmake --build build --target tessarin-convert bench_picture" >&2
-  exit 1
-fi
-if [[ ! -x /usr/bin/time ]]; then
-  echo "to_picture: needs /usr/bin/time (Debian package time, installed by scripts/setup)" >&2
-  exit 1
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-# One run of a command whose last argument is the picture: prints "WALL CPU PEAK_KB".
-measure() {
-  local picture=${*: -1}
-  rm -f "$picture"
-  local start=$EPOCHREALTIME
-  if ! /usr/bin/time -f "%U %S %M" -o "$work/usage" "$@" >/dev/null 2>"$work/errors"; then
-    echo "to_picture: failed: $*" >&2
-    cat "$work/errors" >&2
-    exit 1
-  fi
-  local end=$EPOCHREALTIME
-  [[ -s $picture ]] || { echo "to_picture: no picture from: $*" >&2; exit 1; }
-  read -r user kernel peak < <(tail -n 1 "$work/usage")
-  awk -v start="$start" -v end="$end" -v user="$user" -v kernel="$kernel" -v peak="$peak" \
-    'BEGIN { printf "%.4f %.4f %d\n", end - start, user + kernel, peak }'
-}
-
-# N runs after one warm-up: prints "MEDIAN_WALL MEDIAN_CPU LARGEST_PEAK_MB".
-summarise() {
-  local count=$1
-  shift
-  measure "$@" >/dev/null
-  for ((i = 0; i < count; ++i)); do measure "$@"; done >"$work/runs"
-  local wall cpu peak
-  wall=$(cut -d' ' -f1 "$work/runs" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
-  cpu=$(cut -d' ' -f2 "$work/runs" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
-  peak=$(cut -d' ' -f3 "$work/runs" | sort -n | tail -n 1)
-  awk -v wall="$wall" -v cpu="$cpu" -v peak="$peak" 'BEGIN { printf "%.3f %.3f %.1f\n", wall, cpu, peak / 1024 }'
-}
+bench=to_picture
+# shellcheck source=bench/measuring.sh
+source "$root/bench/measuring.sh"
+require_programs "cmake --build build --target tessarin-convert bench_picture" "$convert" "$make_picture"
 
 colours=$("$make_picture" 800 600 150000 "$work/photo.jpg")
 "$convert" "$work/photo.jpg" "$work/photo.xlsx" >/dev/null
@@ -73,12 +36,12 @@ echo "tessarin-convert: $runs runs, the Python way: $peer_runs runs, each after 
 echo "times are medians, memory the largest peak resident set"
 echo
 printf '%-34s %10s %10s %9s\n' way "wall s" "cpu s" "peak MB"
-read -r png_wall png_cpu png_mb < <(summarise "$runs" "$convert" --to-picture "$work/photo.xlsx" "$work/back.png")
+read -r png_wall png_cpu png_mb < <(summarise "$runs" --writes "$work/back.png" "$convert" --to-picture "$work/photo.xlsx" "$work/back.png")
 printf '%-34s %10s %10s %9s\n' "tessarin-convert --to-picture PNG" "$png_wall" "$png_cpu" "$png_mb"
-read -r bmp_wall bmp_cpu bmp_mb < <(summarise "$runs" "$convert" --to-picture "$work/photo.xlsx" "$work/back.bmp")
+read -r bmp_wall bmp_cpu bmp_mb < <(summarise "$runs" --writes "$work/back.bmp" "$convert" --to-picture "$work/photo.xlsx" "$work/back.bmp")
 printf '%-34s %10s %10s %9s\n' "tessarin-convert --to-picture BMP" "$bmp_wall" "$bmp_cpu" "$bmp_mb"
 if $python -c 'import openpyxl, PIL' 2>/dev/null; then
-  read -r peer_wall peer_cpu peer_mb < <(summarise "$peer_runs" "$python" "$peer" "$work/photo.xlsx" "$work/peer.png")
+  read -r peer_wall peer_cpu peer_mb < <(summarise "$peer_runs" --writes "$work/peer.png" "$python" "$peer" "$work/photo.xlsx" "$work/peer.png")
   printf '%-34s %10s %10s %9s\n' "openpyxl + Pillow (PNG)" "$peer_wall" "$peer_cpu" "$peer_mb"
   ratio=$(awk -v a="$peer_wall" -v b="$png_wall" 'BEGIN { printf "%.1f", a / b }')
   echo "tessarin-convert is $ratio times faster than the Python way"
@@ -86,7 +49,6 @@ else
   echo "the Python way skipped: $python lacks openpyxl or PIL (python3-openpyxl, python3-pil)"
 fi
 
-verdict() { awk -v value="$1" -v limit="$2" 'BEGIN { print value <= limit ? "met" : "MISSED" }'; }
 echo
 echo "targets for drawing the 800 x 600 workbook (PNG):"
 echo "  median wall time <= 0.3 s: $(verdict "$png_wall" 0.3) ($png_wall s; $png_cpu s of processor time)"
