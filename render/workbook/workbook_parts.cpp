@@ -27,50 +27,17 @@ XmlBuffer Started() {
   return xml;
 }
 
-// A fixed-size piece of text copied whole in the sheet's inner loop; only `size` counts.
-struct Token {
-  char text[16];
-  std::uint8_t size;
-};
-
-// `<c r="ADT` for each column: the start of a cell up to its row number.
-std::vector<Token> CellOpenings(int columns) {
-  std::vector<Token> openings(static_cast<std::size_t>(columns));
-  for (int column = 1; column <= columns; ++column) {
-    const std::string text = "<c r=\"" + ColumnName(column);
-    Token& token = openings[static_cast<std::size_t>(column - 1)];
-    std::memset(token.text, 0, sizeof token.text);
-    std::memcpy(token.text, text.data(), text.size());
-    token.size = static_cast<std::uint8_t>(text.size());
-  }
-  return openings;
-}
-
-// `" s="12"/>` for each cell format: the end of a cell after its row number.
-std::vector<Token> CellClosings(std::size_t formats) {
-  std::vector<Token> closings(formats);
-  for (std::size_t format = 0; format < formats; ++format) {
-    Token& token = closings[format];
-    std::memset(token.text, 0, sizeof token.text);
-    char* out = token.text;
-    std::memcpy(out, "\" s=\"", 5);
-    out = WriteDecimal(out + 5, format);
-    std::memcpy(out, "\"/>", 3);
-    token.size = static_cast<std::uint8_t>(out + 3 - token.text);
-  }
-  return closings;
-}
-
 // The smallest rectangle holding every filled cell, as "A1:C3"; "A1" for none.
-void AppendUsedRange(XmlBuffer& xml, const SheetContent& sheet, const FillPalette& palette) {
+void AppendUsedRange(XmlBuffer& xml, const SheetContent& sheet) {
   int firstRow = 0, lastRow = 0, firstColumn = sheet.columns + 1, lastColumn = 0;
-  for (int row = 0; row < sheet.rows && !palette.cellFills.empty(); ++row) {
-    const std::uint32_t* fills = palette.cellFills.data() + static_cast<std::size_t>(row) * sheet.columns;
-    const std::uint32_t* end = fills + sheet.columns;
-    const std::uint32_t* first = std::find_if(fills, end, [](std::uint32_t f) { return f != 0; });
+  const auto filled = [](FillColour fill) { return fill != kNoFill; };
+  for (int row = 0; row < sheet.rows && sheet.fills != nullptr; ++row) {
+    const FillColour* fills = sheet.fills + static_cast<std::size_t>(row) * sheet.columns;
+    const FillColour* end = fills + sheet.columns;
+    const FillColour* first = std::find_if(fills, end, filled);
     if (first == end) continue;
-    const std::uint32_t* last = end;
-    while (*(last - 1) == 0) --last;
+    const FillColour* last = end;
+    while (!filled(*(last - 1))) --last;
     if (firstRow == 0) firstRow = row + 1;
     lastRow = row + 1;
     firstColumn = std::min(firstColumn, static_cast<int>(first - fills) + 1);
@@ -115,7 +82,8 @@ void AppendColumns(XmlBuffer& xml, const SheetContent& sheet) {
   xml.Append(width > 0 ? "\" customWidth=\"1\"/></cols>" : "\" hidden=\"1\" customWidth=\"1\"/></cols>");
 }
 
-// What follows the row number in every <row>: its height, or that it is hidden.
+}  // namespace
+
 std::string RowAttributes(const SheetContent& sheet) {
   if (!sheet.rowHeight) return "\">";
   if (RowsHidden(sheet)) return "\" hidden=\"1\">";
@@ -124,46 +92,70 @@ std::string RowAttributes(const SheetContent& sheet) {
   return "\" ht=\"" + std::string(height.view()) + "\" customHeight=\"1\">";
 }
 
-// The rows that hold a filled cell, each cell as <c r="B7" s="3"/>. The inner loop copies
-// three prepared tokens per cell, which keeps 480,000 cells to a few milliseconds.
-void AppendSheetData(XmlBuffer& xml, const SheetContent& sheet, const FillPalette& palette) {
-  xml.Append("<sheetData>");
-  if (palette.cellFills.empty()) {
-    xml.Append("</sheetData>");
-    return;
+void AppendRowStart(XmlBuffer& xml, int row, std::string_view attributes) {
+  xml.Append("<row r=\"");
+  xml.AppendNumber(static_cast<std::uint64_t>(row));
+  xml.Append(attributes);
+}
+
+void RowCells::Append(XmlBuffer& xml, int row, const std::uint32_t* fills, int columns,
+                      std::size_t formats) {
+  Prepare(columns, formats);
+  char rowNumber[8] = {};
+  const auto rowNumberSize = static_cast<std::size_t>(WriteDecimal(rowNumber, static_cast<std::uint64_t>(row)) - rowNumber);
+  constexpr std::size_t kMostCellBytes = 2 * sizeof(Token) + sizeof rowNumber;
+  char* out = xml.Reserve(static_cast<std::size_t>(columns) * kMostCellBytes + kRowEnd.size());
+  for (int column = 0; column < columns; ++column) {
+    const std::uint32_t fill = fills[column];
+    if (fill == 0) continue;
+    const Token& opening = openings_[static_cast<std::size_t>(column)];
+    std::memcpy(out, opening.text, sizeof opening.text);
+    out += opening.size;
+    std::memcpy(out, rowNumber, sizeof rowNumber);
+    out += rowNumberSize;
+    const Token& closing = closings_[fill];
+    std::memcpy(out, closing.text, sizeof closing.text);
+    out += closing.size;
   }
-  const std::vector<Token> openings = CellOpenings(sheet.columns);
-  const std::vector<Token> closings = CellClosings(palette.colours.size() + 1);
+  std::memcpy(out, kRowEnd.data(), kRowEnd.size());
+  xml.Commit(out + kRowEnd.size());
+}
+
+// `<c r="ADT` for each column, the start of a cell up to its row number, and `" s="12"/>`
+// for each cell format, the end of a cell after its row number.
+void RowCells::Prepare(int columns, std::size_t formats) {
+  for (auto column = static_cast<int>(openings_.size()) + 1; column <= columns; ++column) {
+    const std::string text = "<c r=\"" + ColumnName(column);
+    Token& token = openings_.emplace_back();
+    std::memcpy(token.text, text.data(), text.size());
+    token.size = static_cast<std::uint8_t>(text.size());
+  }
+  for (std::size_t format = closings_.size(); format <= formats; ++format) {
+    Token& token = closings_.emplace_back();
+    char* out = token.text;
+    std::memcpy(out, "\" s=\"", 5);
+    out = WriteDecimal(out + 5, format);
+    std::memcpy(out, "\"/>", 3);
+    token.size = static_cast<std::uint8_t>(out + 3 - token.text);
+  }
+}
+
+namespace {
+
+// The rows that hold a filled cell, each row's cells written by RowCells.
+void AppendSheetData(XmlBuffer& xml, const SheetContent& sheet, const FillPalette& palette) {
+  if (palette.cellFills.empty()) return;
+  RowCells cells;
   const std::string rowAttributes = RowAttributes(sheet);
-  constexpr std::size_t kMostCellBytes = 2 * sizeof(Token) + 8;
   for (int row = 1; row <= sheet.rows; ++row) {
     const std::uint32_t* fills =
         palette.cellFills.data() + static_cast<std::size_t>(row - 1) * sheet.columns;
     if (std::all_of(fills, fills + sheet.columns, [](std::uint32_t f) { return f == 0; })) {
       continue;
     }
-    char rowNumber[8] = {};
-    const auto rowNumberSize = static_cast<std::size_t>(WriteDecimal(rowNumber, static_cast<std::uint64_t>(row)) - rowNumber);
-    xml.Append("<row r=\"");
-    xml.Append(std::string_view(rowNumber, rowNumberSize));
-    xml.Append(rowAttributes);
-    char* out = xml.Reserve(static_cast<std::size_t>(sheet.columns) * kMostCellBytes);
-    for (int column = 0; column < sheet.columns; ++column) {
-      const std::uint32_t fill = fills[column];
-      if (fill == 0) continue;
-      const Token& opening = openings[static_cast<std::size_t>(column)];
-      std::memcpy(out, opening.text, sizeof opening.text);
-      out += opening.size;
-      std::memcpy(out, rowNumber, sizeof rowNumber);
-      out += rowNumberSize;
-      const Token& closing = closings[fill];
-      std::memcpy(out, closing.text, sizeof closing.text);
-      out += closing.size;
-    }
-    xml.Commit(out);
-    xml.Append("</row>");
+    AppendRowStart(xml, row, rowAttributes);
+    cells.Append(xml, row, fills, sheet.columns, palette.colours.size());
   }
-  xml.Append("</sheetData>");
 }
 
 // "FFRRGGBB": Excel's ARGB text, opaque, from a 0x00BBGGRR colour.
@@ -254,11 +246,8 @@ XmlBuffer WorkbookPart(std::string_view sheetName) {
   return xml;
 }
 
-XmlBuffer StylesPart(const FillPalette& palette) {
-  const std::size_t colours = palette.colours.size();
+XmlBuffer StylesStart(std::size_t colours) {
   XmlBuffer xml = Started();
-  constexpr std::size_t kLongestFillAndFormat = 192, kFrame = 1024;
-  xml.Reserve(colours * kLongestFillAndFormat + kFrame);
   xml.Append("<styleSheet xmlns=\"");
   xml.Append(kMainNamespace);
   xml.Append(
@@ -268,11 +257,16 @@ XmlBuffer StylesPart(const FillPalette& palette) {
   xml.Append(
       "\"><fill><patternFill patternType=\"none\"/></fill>"
       "<fill><patternFill patternType=\"gray125\"/></fill>");
-  for (const std::uint32_t colour : palette.colours) {
-    xml.Append("<fill><patternFill patternType=\"solid\"><fgColor rgb=\"");
-    AppendArgb(xml, colour);
-    xml.Append("\"/><bgColor indexed=\"64\"/></patternFill></fill>");
-  }
+  return xml;
+}
+
+void AppendSolidFill(XmlBuffer& xml, FillColour colour) {
+  xml.Append("<fill><patternFill patternType=\"solid\"><fgColor rgb=\"");
+  AppendArgb(xml, colour);
+  xml.Append("\"/><bgColor indexed=\"64\"/></patternFill></fill>");
+}
+
+void AppendStylesMiddle(XmlBuffer& xml, std::size_t colours) {
   xml.Append(
       "</fills><borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border>"
       "</borders><cellStyleXfs count=\"1\">"
@@ -280,38 +274,61 @@ XmlBuffer StylesPart(const FillPalette& palette) {
       "<cellXfs count=\"");
   xml.AppendNumber(colours + 1);
   xml.Append("\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>");
-  for (std::size_t fill = 2; fill < colours + 2; ++fill) {
-    xml.Append("<xf numFmtId=\"0\" fontId=\"0\" fillId=\"");
-    xml.AppendNumber(fill);
-    xml.Append("\" borderId=\"0\" xfId=\"0\" applyFill=\"1\"/>");
-  }
-  xml.Append(
-      "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/>"
-      "</cellStyles><dxfs count=\"0\"/><tableStyles count=\"0\" "
-      "defaultTableStyle=\"TableStyleMedium9\" defaultPivotStyle=\"PivotStyleLight16\"/>"
-      "</styleSheet>");
+}
+
+void AppendFillFormat(XmlBuffer& xml, std::size_t fillNumber) {
+  xml.Append("<xf numFmtId=\"0\" fontId=\"0\" fillId=\"");
+  xml.AppendNumber(fillNumber + 1);
+  xml.Append("\" borderId=\"0\" xfId=\"0\" applyFill=\"1\"/>");
+}
+
+std::string_view StylesEnd() {
+  return "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/>"
+         "</cellStyles><dxfs count=\"0\"/><tableStyles count=\"0\" "
+         "defaultTableStyle=\"TableStyleMedium9\" defaultPivotStyle=\"PivotStyleLight16\"/>"
+         "</styleSheet>";
+}
+
+XmlBuffer StylesPart(const FillPalette& palette) {
+  const std::size_t colours = palette.colours.size();
+  XmlBuffer xml = StylesStart(colours);
+  constexpr std::size_t kLongestFillAndFormat = 192, kFrame = 1024;
+  xml.Reserve(colours * kLongestFillAndFormat + kFrame);
+  for (const std::uint32_t colour : palette.colours) AppendSolidFill(xml, colour);
+  AppendStylesMiddle(xml, colours);
+  for (std::size_t fill = 1; fill <= colours; ++fill) AppendFillFormat(xml, fill);
+  xml.Append(StylesEnd());
   return xml;
 }
 
-XmlBuffer WorksheetPart(const SheetContent& sheet, const FillPalette& palette) {
+XmlBuffer WorksheetStart(const SheetContent& sheet) {
   XmlBuffer xml = Started();
-  // Room for the longest text the cells can take, so the buffer never moves; pages that
-  // stay unwritten cost no memory.
-  constexpr std::size_t kLongestCell = 28, kLongestRow = 64, kFrame = 1024;
-  xml.Reserve(palette.cellFills.size() * kLongestCell + static_cast<std::size_t>(sheet.rows) * kLongestRow + kFrame);
   xml.Append("<worksheet xmlns=\"");
   xml.Append(kMainNamespace);
   xml.Append("\" xmlns:r=\"");
   xml.Append(kRelationshipsNamespace);
   xml.Append("\"><dimension ref=\"");
-  AppendUsedRange(xml, sheet, palette);
+  AppendUsedRange(xml, sheet);
   xml.Append("\"/><sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/></sheetViews>");
   AppendSheetFormat(xml, sheet);
   AppendColumns(xml, sheet);
+  xml.Append("<sheetData>");
+  return xml;
+}
+
+std::string_view WorksheetEnd() {
+  return "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
+         "header=\"0.3\" footer=\"0.3\"/></worksheet>";
+}
+
+XmlBuffer WorksheetPart(const SheetContent& sheet, const FillPalette& palette) {
+  XmlBuffer xml = WorksheetStart(sheet);
+  // Room for the longest text the cells can take, so the buffer never moves; pages that
+  // stay unwritten cost no memory.
+  constexpr std::size_t kLongestCell = 28, kLongestRow = 64, kFrame = 1024;
+  xml.Reserve(palette.cellFills.size() * kLongestCell + static_cast<std::size_t>(sheet.rows) * kLongestRow + kFrame);
   AppendSheetData(xml, sheet, palette);
-  xml.Append(
-      "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
-      "footer=\"0.3\"/></worksheet>");
+  xml.Append(WorksheetEnd());
   return xml;
 }
 

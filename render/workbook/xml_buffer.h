@@ -22,6 +22,9 @@ class XmlBuffer {
   char* Reserve(std::size_t size);
   void Commit(char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
 
+  // Empties the text, keeping its room for the next.
+  void Clear() { size_ = 0; }
+
   std::string_view view() const { return {data_.get(), size_}; }
   std::size_t size() const { return size_; }
 
