@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+
+#include <zlib.h>
 
 namespace {
 
@@ -156,12 +159,19 @@ bool ReadFixedCodes(PrefixCode& literals, PrefixCode& distances) {
          distances.Build(distanceLengths.data(), kDistanceSymbols);
 }
 
-// The code lengths of a dynamic block's header, then its two codes.
-bool ReadDynamicCodes(BitReader& bits, PrefixCode& literals, PrefixCode& distances) {
+// The code lengths of a dynamic block's header: `literalCount` of the literal/length code,
+// then `distanceCount` of the distance code.
+struct DynamicLengths {
+  std::array<std::uint8_t, 286 + 30> lengths{};
+  int literalCount = 0;
+  int distanceCount = 0;
+};
+
+bool ReadDynamicLengths(BitReader& bits, DynamicLengths& read) {
   static constexpr std::array<std::uint8_t, 19> kOrder = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                                           11, 4,  12, 3, 13, 2, 14, 1, 15};
-  const int literalCount = static_cast<int>(bits.Take(5)) + 257;
-  const int distanceCount = static_cast<int>(bits.Take(5)) + 1;
+  const int literalCount = read.literalCount = static_cast<int>(bits.Take(5)) + 257;
+  const int distanceCount = read.distanceCount = static_cast<int>(bits.Take(5)) + 1;
   const int lengthCodeCount = static_cast<int>(bits.Take(4)) + 4;
   if (literalCount > 286 || distanceCount > 30) return false;
   std::array<std::uint8_t, 19> lengthCodeLengths{};
@@ -171,7 +181,7 @@ bool ReadDynamicCodes(BitReader& bits, PrefixCode& literals, PrefixCode& distanc
   PrefixCode lengthCode;
   if (!lengthCode.Build(lengthCodeLengths.data(), 19)) return false;
 
-  std::array<std::uint8_t, 286 + 30> lengths{};
+  auto& lengths = read.lengths;
   const int total = literalCount + distanceCount;
   for (int at = 0; at < total;) {
     const int symbol = lengthCode.Decode(bits);
@@ -194,9 +204,61 @@ bool ReadDynamicCodes(BitReader& bits, PrefixCode& literals, PrefixCode& distanc
     if (at + times > total) return false;
     while (times-- > 0) lengths[static_cast<std::size_t>(at++)] = repeated;
   }
-  if (lengths[kEndOfBlock] == 0) return false;  // a block that could never end
-  return literals.Build(lengths.data(), literalCount) &&
-         distances.Build(lengths.data() + literalCount, distanceCount);
+  return lengths[kEndOfBlock] != 0;  // else a block that could never end
+}
+
+// The two codes of a dynamic block.
+bool ReadDynamicCodes(BitReader& bits, PrefixCode& literals, PrefixCode& distances) {
+  DynamicLengths read;
+  return ReadDynamicLengths(bits, read) && literals.Build(read.lengths.data(), read.literalCount) &&
+         distances.Build(read.lengths.data() + read.literalCount, read.distanceCount);
+}
+
+// The canonical code of `symbol` among `lengths` (RFC 1951, 3.2.2), its first bit highest.
+unsigned CanonicalCode(const std::uint8_t* lengths, int symbols, int symbol) {
+  std::array<unsigned, kMaxCodeBits + 1> counts{};
+  for (int s = 0; s < symbols; ++s) ++counts[lengths[s]];
+  counts[0] = 0;
+  unsigned code = 0;
+  const int length = lengths[symbol];
+  for (int l = 1; l < length; ++l) code = (code + counts[l]) << 1;
+  for (int s = 0; s < symbol; ++s) code += lengths[s] == length ? 1 : 0;
+  return code;
+}
+
+// The `length` bits of `stream` that end at bit `end`, read as a code is sent: first bit
+// highest.
+unsigned SentBits(std::span<const std::uint8_t> stream, std::size_t end, int length) {
+  BitReader bits(stream);
+  bits.Skip(end - static_cast<std::size_t>(length));
+  unsigned sent = 0;
+  for (int i = 0; i < length; ++i) sent = sent << 1 | bits.Take(1);
+  return sent;
+}
+
+// The end of a stream that is one dynamic block, read from its header and its last byte
+// alone. The block ends in the last byte with its end-of-block code, and only zeros follow
+// it; when just one place in that byte fits both, that is the end. Nothing when the stream
+// is not one dynamic block, or when more than one place fits.
+std::optional<DeflateStreamEnd> FindOneBlockEnd(std::span<const std::uint8_t> stream) {
+  if (stream.empty()) return std::nullopt;
+  BitReader bits(stream);
+  const bool final = bits.Take(1) == 1;
+  if (!final || bits.Take(2) != 2) return std::nullopt;
+  DynamicLengths read;
+  if (!ReadDynamicLengths(bits, read) || !bits.Inside()) return std::nullopt;
+  const int length = read.lengths[kEndOfBlock];
+  const unsigned code = CanonicalCode(read.lengths.data(), read.literalCount, kEndOfBlock);
+  const std::size_t lastByteBit = (stream.size() - 1) * 8;
+  std::optional<DeflateStreamEnd> found;
+  for (std::size_t end = lastByteBit + 1; end <= lastByteBit + 8; ++end) {
+    const bool zerosAfter = (stream.back() >> (end - lastByteBit)) == 0;
+    if (!zerosAfter || end < bits.Position() + static_cast<std::size_t>(length)) continue;
+    if (SentBits(stream, end, length) != code) continue;
+    if (found) return std::nullopt;
+    found = DeflateStreamEnd{0, end};
+  }
+  return found;
 }
 
 }  // namespace
@@ -226,38 +288,108 @@ std::optional<DeflateStreamEnd> FindDeflateStreamEnd(std::span<const std::uint8_
   }
 }
 
+std::optional<DeflateStreamEnd> FindCompressedStreamEnd(std::span<const std::uint8_t> stream) {
+  if (auto end = FindOneBlockEnd(stream)) return end;
+  return FindDeflateStreamEnd(stream);
+}
+
 namespace {
 
-// An empty stored block after the last code: a header of three zero bits (not final,
-// stored), zeros up to the byte boundary, then a length of 0 and its complement.
-constexpr std::uint8_t kEmptyStoredLength[] = {0x00, 0x00, 0xFF, 0xFF};
-
-// Where the empty stored block's length starts: the byte after its three header bits.
-std::size_t StoredLengthByte(const DeflateStreamEnd& end) { return (end.endBit + 3 + 7) / 8; }
+constexpr std::size_t kLongestStoredBlock = 0xFFFF;
 
 }  // namespace
 
-std::size_t JoinedSize(const DeflateStreamEnd& end, std::size_t nextSize) {
-  return StoredLengthByte(end) + sizeof kEmptyStoredLength + nextSize;
-}
-
-void JoinDeflateStreams(std::span<const std::uint8_t> first, const DeflateStreamEnd& end,
-                        std::span<const std::uint8_t> next, std::uint8_t* out) {
-  const std::size_t kept = std::min(first.size(), (end.endBit + 7) / 8);
-  const std::size_t lengthByte = StoredLengthByte(end);
-  std::memcpy(out, first.data(), kept);
-  std::memset(out + kept, 0, lengthByte - kept);
-  out[end.finalBlockBit / 8] &= static_cast<std::uint8_t>(~(1u << (end.finalBlockBit % 8)));
-  if (end.endBit % 8 != 0) {
-    out[end.endBit / 8] &= static_cast<std::uint8_t>((1u << (end.endBit % 8)) - 1);
+std::uint8_t* JoinedDeflateStream::Grow(std::size_t count) {
+  if (capacity_ - size_ < count) {
+    const std::size_t capacity = std::max(size_ + count, 2 * capacity_ + 4096);
+    auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+    if (size_ != 0) std::memcpy(grown.get(), bytes_.get(), size_);
+    bytes_ = std::move(grown);
+    capacity_ = capacity;
   }
-  std::memcpy(out + lengthByte, kEmptyStoredLength, sizeof kEmptyStoredLength);
-  if (!next.empty()) std::memcpy(out + lengthByte + sizeof kEmptyStoredLength, next.data(), next.size());
+  std::uint8_t* out = bytes_.get() + size_;
+  size_ += count;
+  return out;
 }
 
-void AppendDeflateStream(std::vector<std::uint8_t>& joined, const DeflateStreamEnd& end,
-                         std::span<const std::uint8_t> next) {
-  std::vector<std::uint8_t> result(JoinedSize(end, next.size()));
-  JoinDeflateStreams(joined, end, next, result.data());
-  joined = std::move(result);
+void JoinedDeflateStream::Reserve(std::size_t count) {
+  if (count > capacity_) {
+    const std::size_t used = size_;
+    Grow(count - used);
+    size_ = used;
+  }
+}
+
+// A stored block: three header bits, zeros up to the byte boundary, the length and its
+// complement, then the bytes.
+void JoinedDeflateStream::AppendStoredBlock(std::string_view bytes, bool final) {
+  // The header's bits may spill into a byte of their own; the length starts after them.
+  const std::size_t headerBytes = (bitCount_ + 3 + 7) / 8;
+  if (headerBytes > size_) std::memset(Grow(headerBytes - size_), 0, headerBytes - size_);
+  if (final) bytes_[bitCount_ / 8] |= static_cast<std::uint8_t>(1u << (bitCount_ % 8));
+  const auto length = static_cast<std::uint16_t>(bytes.size());
+  const std::uint8_t lengths[] = {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
+                                  static_cast<std::uint8_t>(~length), static_cast<std::uint8_t>(~length >> 8)};
+  std::uint8_t* out = Grow(sizeof lengths + bytes.size());
+  std::memcpy(out, lengths, sizeof lengths);
+  if (!bytes.empty()) std::memcpy(out + sizeof lengths, bytes.data(), bytes.size());
+  bitCount_ = size_ * 8;
+}
+
+// A stream starts on a byte boundary; an empty stored block brings the end of the last
+// piece to one.
+void JoinedDeflateStream::AlignToByte() {
+  if (bitCount_ % 8 != 0) AppendStoredBlock({}, false);
+}
+
+void JoinedDeflateStream::AppendStored(std::string_view bytes) {
+  crc_ = static_cast<std::uint32_t>(
+      crc32(crc_, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+  contentSize_ += bytes.size();
+  while (!bytes.empty()) {
+    const std::string_view block = bytes.substr(0, kLongestStoredBlock);
+    AppendStoredBlock(block, false);
+    bytes.remove_prefix(block.size());
+  }
+}
+
+void JoinedDeflateStream::AppendDeflated(std::span<const std::uint8_t> stream,
+                                         const DeflateStreamEnd& end, std::uint32_t contentCrc,
+                                         std::size_t contentSize) {
+  AlignToByte();
+  const std::size_t start = size_;
+  const std::size_t kept = std::min(stream.size(), (end.endBit + 7) / 8);
+  std::uint8_t* out = Grow(kept);
+  std::memcpy(out, stream.data(), kept);
+  out[end.finalBlockBit / 8] &= static_cast<std::uint8_t>(~(1u << (end.finalBlockBit % 8)));
+  if (end.endBit % 8 != 0) out[end.endBit / 8] &= static_cast<std::uint8_t>((1u << (end.endBit % 8)) - 1);
+  bitCount_ = start * 8 + end.endBit;
+  crc_ = static_cast<std::uint32_t>(crc32_combine(crc_, contentCrc, static_cast<z_off_t>(contentSize)));
+  contentSize_ += contentSize;
+}
+
+DeflatedPart JoinedDeflateStream::Finish(std::string name) {
+  AppendStoredBlock({}, true);
+  return TakePart(std::move(name));
+}
+
+DeflatedPart JoinedDeflateStream::FinishWith(std::span<const std::uint8_t> last,
+                                             std::uint32_t contentCrc, std::size_t contentSize,
+                                             std::string name) {
+  AlignToByte();
+  if (!last.empty()) std::memcpy(Grow(last.size()), last.data(), last.size());
+  crc_ = static_cast<std::uint32_t>(crc32_combine(crc_, contentCrc, static_cast<z_off_t>(contentSize)));
+  contentSize_ += contentSize;
+  return TakePart(std::move(name));
+}
+
+DeflatedPart JoinedDeflateStream::TakePart(std::string name) {
+  DeflatedPart part;
+  part.name = std::move(name);
+  part.size = size_;
+  part.data = std::move(bytes_);
+  part.originalSize = contentSize_;
+  part.crc32 = crc_;
+  *this = {};
+  return part;
 }

@@ -7,8 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <span>
+#include <memory>
 #include <vector>
+
+#include "render/workbook/deflated_part.h"
 
 // Bit positions in a complete raw deflate stream (RFC 1951), counted from bit 0 of its
 // first byte, least significant bit first.
@@ -22,15 +27,43 @@ struct DeflateStreamEnd {
 // prefix code, a symbol outside its alphabet, or an end before the final block ends).
 std::optional<DeflateStreamEnd> FindDeflateStreamEnd(std::span<const std::uint8_t> stream);
 
-// Joins `first`, a complete deflate stream whose end was found as `end`, and another
-// complete stream `next`: the final block of `first` is marked as not final and followed
-// by an empty stored block, which brings `next` onto a byte boundary. The result inflates
-// to the content of `first` followed by the content of `next`; its end is that of `next`,
-// shifted by where `next` now starts (JoinedSize less the size of `next`).
-std::size_t JoinedSize(const DeflateStreamEnd& end, std::size_t nextSize);
-// Writes the joined stream to `out`, which has room for JoinedSize bytes.
-void JoinDeflateStreams(std::span<const std::uint8_t> first, const DeflateStreamEnd& end,
-                        std::span<const std::uint8_t> next, std::uint8_t* out);
-// The same, appending `next` to `joined` in place.
-void AppendDeflateStream(std::vector<std::uint8_t>& joined, const DeflateStreamEnd& end,
-                         std::span<const std::uint8_t> next);
+// The same for a stream the compressor has just made, which is trusted to be well formed:
+// a stream of one block is mostly read from its header and its last byte, which is much
+// quicker than reading every code.
+std::optional<DeflateStreamEnd> FindCompressedStreamEnd(std::span<const std::uint8_t> stream);
+
+// One raw deflate stream put together from complete streams deflated apart and from bytes
+// stored as they are, with the CRC-32 and size of what it inflates to. A stream's final
+// block is marked as not final and the stream is cut at its real end, so the next piece
+// starts at that bit; a stream that must start on a byte boundary gets an empty stored
+// block before it.
+class JoinedDeflateStream {
+ public:
+  // A complete stream whose end was found as `end`, inflating to `contentSize` bytes whose
+  // CRC-32 is `contentCrc`.
+  void AppendDeflated(std::span<const std::uint8_t> stream, const DeflateStreamEnd& end,
+                      std::uint32_t contentCrc, std::size_t contentSize);
+  // `bytes` in stored blocks of at most 65,535 bytes; nothing for none.
+  void AppendStored(std::string_view bytes);
+  // Room for `count` bytes in all, made at once when the joined size is known ahead.
+  void Reserve(std::size_t count);
+  // The whole stream, ended by an empty final block; the object is then empty again.
+  DeflatedPart Finish(std::string name);
+  // The whole stream, ended by the complete stream `last` as it is.
+  DeflatedPart FinishWith(std::span<const std::uint8_t> last, std::uint32_t contentCrc,
+                          std::size_t contentSize, std::string name);
+
+ private:
+  void AlignToByte();
+  DeflatedPart TakePart(std::string name);
+  void AppendStoredBlock(std::string_view bytes, bool final);
+  // Room for `count` more bytes after those in use.
+  std::uint8_t* Grow(std::size_t count);
+
+  std::unique_ptr<std::uint8_t[]> bytes_;  // bits past bitCount_ are zero
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+  std::size_t bitCount_ = 0;
+  std::uint32_t crc_ = 0;
+  std::size_t contentSize_ = 0;
+};

@@ -8,6 +8,10 @@
 
 struct libdeflate_compressor;
 
+// The level a workbook's parts are deflated at: libdeflate's fastest. The sheet's markup
+// repeats so much that higher levels save little space for much more time.
+inline constexpr int kWorkbookDeflateLevel = 1;
+
 // One part of a package, deflated whole and ready to be stored in a zip container.
 struct DeflatedPart {
   std::string name;  // inside the container, e.g. "xl/styles.xml"

@@ -1,7 +1,5 @@
 #include "render/workbook/xlsx_writer.h"
 
-#include <zlib.h>
-
 #include <cerrno>
 #include <ctime>
 #include <future>
@@ -19,10 +17,6 @@
 
 namespace {
 
-// libdeflate's fastest level: the sheet's markup repeats so much that higher levels save
-// little space for much more time.
-constexpr int kDeflateLevel = 1;
-
 // Runs `work` on another thread, or here, when it is asked for, if no thread can be made.
 template <class Work>
 auto StartAside(const Work& work) {
@@ -31,6 +25,21 @@ auto StartAside(const Work& work) {
   } catch (const std::system_error&) {
     return std::async(std::launch::deferred, work);
   }
+}
+
+std::string SheetName(const SheetContent& sheet) { return sheet.name.empty() ? "Sheet1" : sheet.name; }
+
+// The small parts that come before the styles, in the package's order.
+std::vector<DeflatedPart> PartsBeforeTheStyles(PartDeflater& deflater, const std::string& sheetName) {
+  std::vector<DeflatedPart> parts;
+  auto add = [&](const char* name, const XmlBuffer& text) { parts.push_back(deflater.Deflate(name, text.view())); };
+  add("[Content_Types].xml", ContentTypesPart());
+  add("_rels/.rels", PackageRelationshipsPart());
+  add("docProps/app.xml", AppPropertiesPart(sheetName));
+  add("docProps/core.xml", CorePropertiesPart(std::time(nullptr)));
+  add("xl/workbook.xml", WorkbookPart(sheetName));
+  add("xl/_rels/workbook.xml.rels", WorkbookRelationshipsPart());
+  return parts;
 }
 
 // What the second core hands back: the parts before the sheet, in order, and the start of
@@ -58,43 +67,29 @@ std::size_t SheetStartBytes(std::size_t sheetBytes, std::size_t colours) {
 // stream cannot be joined (which a stream of the compressor never is).
 DeflatedPart JoinSheetPieces(PartsAside& aside, const DeflatedPart& rest, const XmlBuffer& text,
                              std::string name) {
-  if (!aside.sheetStartEnd) return PartDeflater(kDeflateLevel).Deflate(std::move(name), text.view());
+  if (!aside.sheetStartEnd) return PartDeflater(kWorkbookDeflateLevel).Deflate(std::move(name), text.view());
   const DeflatedPart& start = aside.sheetStart;
-  DeflatedPart part;
-  part.name = std::move(name);
-  part.size = JoinedSize(*aside.sheetStartEnd, rest.size);
-  part.data = std::make_unique_for_overwrite<std::uint8_t[]>(part.size);
-  JoinDeflateStreams({start.data.get(), start.size}, *aside.sheetStartEnd,
-                     {rest.data.get(), rest.size}, part.data.get());
-  part.originalSize = start.originalSize + rest.originalSize;
-  part.crc32 = static_cast<std::uint32_t>(
-      crc32_combine(start.crc32, rest.crc32, static_cast<z_off_t>(rest.originalSize)));
-  return part;
+  JoinedDeflateStream joined;
+  joined.Reserve(start.size + rest.size + 8);
+  joined.AppendDeflated({start.data.get(), start.size}, *aside.sheetStartEnd, start.crc32, start.originalSize);
+  return joined.FinishWith({rest.data.get(), rest.size}, rest.crc32, rest.originalSize, std::move(name));
 }
 
 // The styles and the sheet are nearly all of the work. A second core writes and deflates
 // the small parts and the styles, then the start of the sheet's text, while this one
 // writes the sheet's text and deflates the rest; the two streams are joined into one.
 std::vector<DeflatedPart> DeflatedParts(const SheetContent& sheet, const FillPalette& palette) {
-  const std::string sheetName = sheet.name.empty() ? "Sheet1" : sheet.name;
+  const std::string sheetName = SheetName(sheet);
   // Declared before the work aside starts, so that they outlive it on every path.
   XmlBuffer sheetText;
   std::size_t startBytes = 0;
   std::promise<void> sheetWritten;
   std::future<void> sheetReady = sheetWritten.get_future();
   auto aside = StartAside([&] {
-    PartDeflater deflater(kDeflateLevel);
+    PartDeflater deflater(kWorkbookDeflateLevel);
     PartsAside result;
-    auto add = [&](const char* name, const XmlBuffer& text) {
-      result.beforeTheSheet.push_back(deflater.Deflate(name, text.view()));
-    };
-    add("[Content_Types].xml", ContentTypesPart());
-    add("_rels/.rels", PackageRelationshipsPart());
-    add("docProps/app.xml", AppPropertiesPart(sheetName));
-    add("docProps/core.xml", CorePropertiesPart(std::time(nullptr)));
-    add("xl/workbook.xml", WorkbookPart(sheetName));
-    add("xl/_rels/workbook.xml.rels", WorkbookRelationshipsPart());
-    add("xl/styles.xml", StylesPart(palette));
+    result.beforeTheSheet = PartsBeforeTheStyles(deflater, sheetName);
+    result.beforeTheSheet.push_back(deflater.Deflate("xl/styles.xml", StylesPart(palette).view()));
     sheetReady.get();
     if (startBytes > 0) {
       result.sheetStart = deflater.Deflate({}, sheetText.view().substr(0, startBytes));
@@ -112,7 +107,7 @@ std::vector<DeflatedPart> DeflatedParts(const SheetContent& sheet, const FillPal
     throw;
   }
   const char* const sheetPartName = "xl/worksheets/sheet1.xml";
-  DeflatedPart rest = PartDeflater(kDeflateLevel).Deflate(sheetPartName, sheetText.view().substr(startBytes));
+  DeflatedPart rest = PartDeflater(kWorkbookDeflateLevel).Deflate(sheetPartName, sheetText.view().substr(startBytes));
   PartsAside fromAside = aside.get();
   std::vector<DeflatedPart> parts = std::move(fromAside.beforeTheSheet);
   parts.push_back(startBytes == 0 ? std::move(rest)
