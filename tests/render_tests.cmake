@@ -11,7 +11,8 @@ tessarin_add_test(automation_registry_test SOURCES automation_registry_test.cpp
 tessarin_add_test(cell_rect_test SOURCES cell_rect_test.cpp LIBS tessarin_engine)
 tessarin_add_test(cell_grid_test SOURCES cell_grid_test.cpp LIBS tessarin_engine)
 tessarin_add_test(recycled_blocks_test SOURCES recycled_blocks_test.cpp LIBS tessarin_engine)
-tessarin_add_test(spreadsheet_engine_test SOURCES spreadsheet_engine_test.cpp LIBS tessarin_engine)
+tessarin_add_test(spreadsheet_engine_test SOURCES spreadsheet_engine_test.cpp
+  LIBS tessarin_engine tessarin_workbook_reader)
 
 # SpreadsheetLink, against the embedded engine and a recorder wrapped around it.
 tessarin_add_test(spreadsheet_link_test SOURCES spreadsheet_link_test.cpp

@@ -17,6 +17,7 @@
 #include "render/engine/worksheet_object.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/text_of.h"
+#include "tests/support/workbook_reader.h"
 
 namespace {
 
@@ -257,6 +258,49 @@ TEST_F(SpreadsheetEngine, ColorFillsEveryCellOfItsRangeButNeverAHugeOne) {
             Status::E_OUTOFMEMORY);
   EXPECT_EQ(Sheet().cells.Rows(), 3);
   EXPECT_EQ(Sheet().cells.At(3, 3), 7u);
+}
+
+// A sheet filled row after row has its finished rows written ahead for the save; a row
+// coloured again after that is saved as it is then, not as it was written ahead. Read back
+// by openpyxl.
+TEST_F(SpreadsheetEngine, SavesEveryRowAsItIsWhenSavedEvenIfColouredAgain) {
+  constexpr int kRows = 100;
+  const std::string lastColumn = "ZX";  // 700 columns: 70,000 cells, enough to work ahead
+  auto colourRow = [this, &lastColumn](int row) {
+    const std::string range = "A" + std::to_string(row) + ":" + lastColumn + std::to_string(row);
+    return Put(ObjectFrom(Range(range.c_str()), kInterior, InvokeKind::PropertyGet), kColor,
+               Variant::Int32(row * 0x010203));
+  };
+  struct SaveCase {
+    const char* label;
+    bool colourAgain;
+    std::vector<std::string> cells;
+  };
+  const std::string row1 = ArgbText(0x010203), row2 = ArgbText(2 * 0x010203), row100 = ArgbText(100 * 0x010203);
+  const std::vector<SaveCase> cases = {
+      {"rows as filled", false, {"A1 solid " + row1, "B2 solid " + row2, "ZX100 solid " + row100}},
+      {"B2 coloured again", true, {"A1 solid " + row1, "B2 solid FFFF0000", "ZX100 solid " + row100}},
+  };
+  ASSERT_EQ(Put(application_, kDisplayAlerts, Variant::Bool(false)), Status::S_OK);
+  const ScratchFolder folder;
+  for (const SaveCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    TearDown();
+    SetUp();
+    for (int row = 1; row <= kRows; ++row) ASSERT_EQ(colourRow(row), Status::S_OK);
+    ASSERT_NE(Sheet().cells.SavingAhead(), nullptr);
+    EXPECT_EQ(Sheet().cells.SavingAhead()->RowsFinished(), kRows - 1);
+    if (c.colourAgain) {
+      ASSERT_EQ(Put(ObjectFrom(Range("B2"), kInterior, InvokeKind::PropertyGet), kColor, Variant::Int32(0x0000FF)),
+                Status::S_OK);
+    }
+    const std::string path = folder / (std::string(c.label) + ".xlsx");
+    ASSERT_EQ(Call(worksheet_, kSaveAs, InvokeKind::Method, {Variant::String(path)}), Status::S_OK);
+    const WorkbookFacts facts = ReadWorkbook("openpyxl", path, {"A1", "B2", "ZX100"});
+    ASSERT_EQ(facts.exitCode, 0);
+    EXPECT_THAT(facts.Values("cell"), ::testing::ElementsAreArray(c.cells));
+    EXPECT_THAT(facts.Values("rows"), ::testing::ElementsAre("100 columns 700"));
+  }
 }
 
 TEST_F(SpreadsheetEngine, RowHeightAndColumnWidthKeepTheSpreadsheetsLimits) {

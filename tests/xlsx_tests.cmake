@@ -9,3 +9,5 @@ tessarin_add_test(colour_reduction_test SOURCES colour_reduction_test.cpp LIBS t
 # Deflate streams made in pieces and joined, inflated by zlib.
 tessarin_add_test(deflate_joining_test SOURCES deflate_joining_test.cpp
                   LIBS tessarin_workbook PkgConfig::LIBDEFLATE ZLIB::ZLIB)
+# A sheet's parts written ahead, row by row, are those of a whole save.
+tessarin_add_test(sheet_saving_ahead_test SOURCES sheet_saving_ahead_test.cpp LIBS tessarin_workbook ZLIB::ZLIB)

@@ -2,6 +2,7 @@
 
 #include <libdeflate.h>
 
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -21,6 +22,22 @@ DeflatedPart PartDeflater::Deflate(std::string name, std::string_view content) {
   // The bound always suffices, so compression cannot run out of room.
   part.size = libdeflate_deflate_compress(compressor_, content.data(), content.size(),
                                           part.data.get(), bound);
+  return part;
+}
+
+DeflatedPart PartDeflater::DeflateToFit(std::string name, std::string_view content) {
+  const std::size_t bound = libdeflate_deflate_compress_bound(compressor_, content.size());
+  if (roomSize_ < bound) {
+    room_ = std::make_unique_for_overwrite<std::uint8_t[]>(bound);
+    roomSize_ = bound;
+  }
+  DeflatedPart part;
+  part.name = std::move(name);
+  part.originalSize = content.size();
+  part.crc32 = libdeflate_crc32(0, content.data(), content.size());
+  part.size = libdeflate_deflate_compress(compressor_, content.data(), content.size(), room_.get(), bound);
+  part.data = std::make_unique_for_overwrite<std::uint8_t[]>(part.size);
+  std::memcpy(part.data.get(), room_.get(), part.size);
   return part;
 }
 

@@ -33,9 +33,15 @@ class PartDeflater {
 
   // Deflates `content` in one call.
   DeflatedPart Deflate(std::string name, std::string_view content);
+  // The same, in room the deflater keeps, then copied to a block of just its size: for many
+  // small pieces kept for a while, each of which would otherwise hold room for the worst
+  // case.
+  DeflatedPart DeflateToFit(std::string name, std::string_view content);
 
  private:
   libdeflate_compressor* compressor_;
+  std::unique_ptr<std::uint8_t[]> room_;
+  std::size_t roomSize_ = 0;
 };
 
 // Deflates one part with a compressor of its own.

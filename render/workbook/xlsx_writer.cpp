@@ -115,6 +115,15 @@ std::vector<DeflatedPart> DeflatedParts(const SheetContent& sheet, const FillPal
   return parts;
 }
 
+// The small parts, with the styles and the sheet written ahead, in the package's order.
+std::vector<DeflatedPart> PartsWithThoseAhead(const SheetContent& sheet, SheetPartsAhead ahead) {
+  PartDeflater deflater(kWorkbookDeflateLevel);
+  std::vector<DeflatedPart> parts = PartsBeforeTheStyles(deflater, SheetName(sheet));
+  parts.push_back(std::move(ahead.styles));
+  parts.push_back(std::move(ahead.worksheet));
+  return parts;
+}
+
 SaveOutcome Failed(const std::string& path, std::string reason, int systemError) {
   return {false, "The workbook could not be saved as \"" + path + "\": " + reason + ".",
           std::move(reason), systemError};
@@ -126,7 +135,8 @@ SaveOutcome FailedFile(const std::string& path, const ReplacingFile& file) {
 
 }  // namespace
 
-SaveOutcome WriteWorkbook(const std::string& path, const SheetContent& sheet) {
+SaveOutcome WriteWorkbook(const std::string& path, const SheetContent& sheet,
+                          SheetSavingAhead* ahead) {
   if (sheet.rows < 0 || sheet.columns < 0 || sheet.rows > kSheetRows ||
       sheet.columns > kSheetColumns) {
     return Failed(path, "the sheet is larger than a workbook can hold (1048576 rows, 16384 columns)", 0);
@@ -134,7 +144,9 @@ SaveOutcome WriteWorkbook(const std::string& path, const SheetContent& sheet) {
   try {
     ReplacingFile file(path);
     if (!file.ok()) return FailedFile(path, file);
-    const std::vector<DeflatedPart> parts = DeflatedParts(sheet, BuildFillPalette(sheet));
+    std::optional<SheetPartsAhead> done = ahead != nullptr ? ahead->TakeParts(sheet) : std::nullopt;
+    const std::vector<DeflatedPart> parts = done ? PartsWithThoseAhead(sheet, std::move(*done))
+                                                 : DeflatedParts(sheet, BuildFillPalette(sheet));
     if (!WriteZipContainer(file, parts) || !file.Commit()) {
       if (file.errorNumber() != 0) return FailedFile(path, file);
       return Failed(path, "the zip container could not be written", EIO);

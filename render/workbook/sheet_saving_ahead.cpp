@@ -1,0 +1,328 @@
+#include "render/workbook/sheet_saving_ahead.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "render/workbook/colour_numbering.h"
+#include "render/workbook/colour_reduction.h"
+#include "render/workbook/deflate_joining.h"
+#include "render/workbook/workbook_parts.h"
+#include "render/workbook/xml_buffer.h"
+
+namespace {
+
+// The styles' fills and formats are deflated in pieces of about this much text: small
+// enough that each is deflated as one block, whose end is found from its header and last
+// byte, and that little is left for the save.
+constexpr std::size_t kStylesPieceBytes = 32 * 1024;
+
+// A save writes the whole sheet itself when more than this share of its rows (1 in 8) was
+// not given ahead: the rows would then be written on one core instead of two.
+constexpr int kMostRowsLeftShare = 8;
+
+// A complete deflate stream and where it really ends, ready to be joined.
+struct Piece {
+  DeflatedPart text;
+  DeflateStreamEnd end;
+};
+
+// A row holding filled cells: its number and its cells' text, deflated.
+struct RowPiece {
+  int row;
+  Piece cells;
+};
+
+void AppendPiece(JoinedDeflateStream& joined, const Piece& piece) {
+  joined.AppendDeflated({piece.text.data.get(), piece.text.size}, piece.end, piece.text.crc32,
+                        piece.text.originalSize);
+}
+
+}  // namespace
+
+// The work aside. A worker thread numbers each row's colours as the row is given, writes
+// its cells and the fills and formats of its new colours, and queues the texts to be
+// deflated; it deflates them too while no row is waiting. At the save, the thread that
+// saves deflates what is still queued alongside it.
+class SheetSavingAhead::Work {
+ public:
+  Work() : thread_([this] { Run(); }) {}
+  ~Work() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+
+  void Give(const FillColour* fills, int columns) {
+    std::vector<FillColour> row(fills, fills + columns);
+    bool wake = false;
+    {
+      std::lock_guard lock(mutex_);
+      given_.push_back(std::move(row));
+      wake = workerWaiting_;
+    }
+    if (wake) changed_.notify_all();
+  }
+
+  // The rows given, kept for the check at the save; changed only by the giving thread.
+  const std::deque<std::vector<FillColour>>& Given() const { return given_; }
+
+  // Deflates, with the worker, whatever is queued until every row given is written and
+  // deflated. False when the work failed.
+  bool Finish() {
+    PartDeflater deflater(kWorkbookDeflateLevel);
+    std::unique_lock lock(mutex_);
+    noMoreRows_ = true;
+    changed_.notify_all();
+    for (;;) {
+      changed_.wait(lock, [this] { return !queued_.empty() || AllDone(); });
+      if (queued_.empty()) break;
+      DeflateNext(lock, deflater);
+    }
+    return !failed_;
+  }
+
+  // After Finish: the parts, put together.
+  SheetPartsAhead Parts(const SheetContent& sheet) const { return {StylesPart(), WorksheetPart(sheet)}; }
+
+ private:
+  // A text waiting to be deflated into its piece.
+  struct Queued {
+    XmlBuffer text;
+    Piece* into;
+  };
+
+  bool AllDone() const { return writtenAll_ && queued_.empty() && deflating_ == 0; }
+
+  void Run() {
+    pthread_setname_np(pthread_self(), "saving ahead");  // for profilers and debuggers
+    PartDeflater deflater(kWorkbookDeflateLevel);
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      workerWaiting_ = true;
+      changed_.wait(lock, [this] {
+        return stop_ || written_ < given_.size() || !queued_.empty() || (noMoreRows_ && !writtenAll_);
+      });
+      workerWaiting_ = false;
+      if (stop_) return;
+      if (written_ < given_.size()) {
+        // Rows first: writing one is quick and keeps the queue filled.
+        const std::vector<FillColour>& row = given_[written_];
+        const int number = static_cast<int>(++written_);
+        lock.unlock();
+        Guarded([&] { Write(row, number); });
+        lock.lock();
+      } else if (!queued_.empty()) {
+        DeflateNext(lock, deflater);
+      } else {
+        lock.unlock();
+        Guarded([this] {
+          QueueStyles(fills_, fillPieces_);
+          QueueStyles(formats_, formatPieces_);
+        });
+        lock.lock();
+        writtenAll_ = true;
+        changed_.notify_all();
+      }
+    }
+  }
+
+  // Runs `task`; running out of memory fails the work rather than the program.
+  template <class Task>
+  void Guarded(const Task& task) {
+    try {
+      task();
+    } catch (const std::bad_alloc&) {
+      failed_ = true;
+    }
+  }
+
+  // Takes the next queued text and deflates it with `deflater`, outside the lock.
+  void DeflateNext(std::unique_lock<std::mutex>& lock, PartDeflater& deflater) {
+    Queued next = std::move(queued_.front());
+    queued_.pop_front();
+    ++deflating_;
+    lock.unlock();
+    Guarded([&] {
+      next.into->text = deflater.DeflateToFit({}, next.text.view());
+      const auto end = FindCompressedStreamEnd({next.into->text.data.get(), next.into->text.size});
+      if (!end) failed_ = true;  // never for a stream of the compressor
+      next.into->end = end.value_or(DeflateStreamEnd{});
+    });
+    lock.lock();
+    next.text.Clear();
+    spareTexts_.push_back(std::move(next.text));
+    --deflating_;
+    if (AllDone()) changed_.notify_all();
+  }
+
+  // Queues `text` to be deflated into `into`, and gives back an empty text to write on.
+  void Queue(XmlBuffer& text, Piece& into) {
+    std::lock_guard lock(mutex_);
+    queued_.push_back({std::move(text), &into});
+    text = XmlBuffer();
+    if (!spareTexts_.empty()) {
+      text = std::move(spareTexts_.back());
+      spareTexts_.pop_back();
+    }
+  }
+
+  void Write(const std::vector<FillColour>& fills, int number) {
+    if (failed_) return;
+    numbers_.assign(fills.size(), 0);
+    bool filled = false;
+    for (std::size_t column = 0; column < fills.size(); ++column) {
+      if (fills[column] == kNoFill) continue;
+      numbers_[column] = numbering_.NumberOf(fills[column] & 0xFFFFFFu);
+      filled = true;
+    }
+    if (numbering_.colours().size() > kMostSheetColours) {
+      failed_ = true;
+      return;
+    }
+    WriteNewColours();
+    if (!filled) return;
+    const std::size_t formats = numbering_.colours().size();
+    cells_.Append(rowText_, number, numbers_.data(), static_cast<int>(fills.size()), formats);
+    rows_.push_back({number, {}});
+    Queue(rowText_, rows_.back().cells);
+  }
+
+  // The fill and the cell format of every colour first met in the last row.
+  void WriteNewColours() {
+    const std::vector<std::uint32_t>& colours = numbering_.colours();
+    for (; coloursWritten_ < colours.size(); ++coloursWritten_) {
+      AppendSolidFill(fills_, colours[coloursWritten_]);
+      AppendFillFormat(formats_, coloursWritten_ + 1);
+    }
+    if (fills_.size() >= kStylesPieceBytes) QueueStyles(fills_, fillPieces_);
+    if (formats_.size() >= kStylesPieceBytes) QueueStyles(formats_, formatPieces_);
+  }
+
+  void QueueStyles(XmlBuffer& text, std::deque<Piece>& pieces) {
+    if (text.size() == 0) return;
+    Queue(text, pieces.emplace_back());
+  }
+
+  DeflatedPart StylesPart() const {
+    const std::size_t colours = numbering_.colours().size();
+    JoinedDeflateStream joined;
+    joined.AppendStored(StylesStart(colours).view());
+    for (const Piece& piece : fillPieces_) AppendPiece(joined, piece);
+    XmlBuffer middle;
+    AppendStylesMiddle(middle, colours);
+    joined.AppendStored(middle.view());
+    for (const Piece& piece : formatPieces_) AppendPiece(joined, piece);
+    joined.AppendStored(StylesEnd());
+    return joined.Finish("xl/styles.xml");
+  }
+
+  // Each row's start is stored as it is between the rows' deflated cells: it holds the
+  // row's height, which is set after the cells are filled.
+  DeflatedPart WorksheetPart(const SheetContent& sheet) const {
+    JoinedDeflateStream joined;
+    constexpr std::size_t kLongestRowStart = 64, kFrame = 4096;
+    std::size_t size = kFrame;
+    for (const RowPiece& row : rows_) size += row.cells.text.size + kLongestRowStart;
+    joined.Reserve(size);
+    joined.AppendStored(WorksheetStart(sheet).view());
+    const std::string attributes = RowAttributes(sheet);
+    XmlBuffer rowStart;
+    for (const RowPiece& row : rows_) {
+      rowStart.Clear();
+      AppendRowStart(rowStart, row.row, attributes);
+      joined.AppendStored(rowStart.view());
+      AppendPiece(joined, row.cells);
+    }
+    joined.AppendStored(WorksheetEnd());
+    return joined.Finish("xl/worksheets/sheet1.xml");
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  // Under the mutex.
+  std::deque<std::vector<FillColour>> given_;  // a deque: rows stay where they are
+  std::size_t written_ = 0;                    // rows taken by the worker
+  std::deque<Queued> queued_;
+  std::vector<XmlBuffer> spareTexts_;  // deflated texts, emptied for reuse
+  int deflating_ = 0;
+  bool workerWaiting_ = false, noMoreRows_ = false, writtenAll_ = false, stop_ = false;
+
+  std::atomic<bool> failed_ = false;
+
+  // The worker's alone. The pieces are filled in by whichever thread deflates them, and read
+  // once all is done; deques keep each where it is.
+  ColourNumbering numbering_;
+  std::size_t coloursWritten_ = 0;
+  std::vector<std::uint32_t> numbers_;  // the fill number of each cell of a row
+  RowCells cells_;
+  XmlBuffer rowText_, fills_, formats_;
+  std::deque<RowPiece> rows_;
+  std::deque<Piece> fillPieces_, formatPieces_;
+
+  std::thread thread_;  // last: starts once everything it uses is made
+};
+
+SheetSavingAhead::SheetSavingAhead() = default;
+
+SheetSavingAhead::~SheetSavingAhead() = default;
+
+void SheetSavingAhead::RowFinished(const FillColour* fills, int columns) {
+  if (stopped_) return;
+  try {
+    if (!work_) work_ = std::make_unique<Work>();
+    work_->Give(fills, columns);
+    ++rowsGiven_;
+  } catch (const std::system_error&) {  // no thread could be made
+    Abandon();
+  } catch (const std::bad_alloc&) {
+    Abandon();
+  }
+}
+
+void SheetSavingAhead::Abandon() {
+  stopped_ = true;
+  work_.reset();
+}
+
+bool SheetSavingAhead::RowsStillTheSheets(const SheetContent& sheet, int rows) const {
+  const auto& given = work_->Given();
+  for (int row = 0; row < rows; ++row) {
+    const std::vector<FillColour>& fills = given[static_cast<std::size_t>(row)];
+    const FillColour* now = sheet.fills + static_cast<std::size_t>(row) * sheet.columns;
+    if (fills.size() > static_cast<std::size_t>(sheet.columns)) return false;
+    if (!fills.empty() && std::memcmp(fills.data(), now, fills.size() * sizeof(FillColour)) != 0) return false;
+    if (!std::all_of(now + fills.size(), now + sheet.columns, [](FillColour f) { return f == kNoFill; })) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<SheetPartsAhead> SheetSavingAhead::TakeParts(const SheetContent& sheet) {
+  std::optional<SheetPartsAhead> parts;
+  const int rowsChecked = rowsGiven_;
+  const bool worthIt = work_ && !stopped_ && sheet.fills != nullptr && rowsGiven_ <= sheet.rows &&
+                       (sheet.rows - rowsGiven_) * kMostRowsLeftShare <= sheet.rows;
+  if (worthIt) {
+    // The last rows go first, so that the second core works on while the rows given
+    // before are checked.
+    for (int row = rowsGiven_; row < sheet.rows && !stopped_; ++row) {
+      RowFinished(sheet.fills + static_cast<std::size_t>(row) * sheet.columns, sheet.columns);
+    }
+    if (!stopped_ && RowsStillTheSheets(sheet, rowsChecked) && work_->Finish()) parts = work_->Parts(sheet);
+  }
+  Abandon();
+  return parts;
+}
