@@ -2,7 +2,6 @@
 
 #include <libdeflate.h>
 
-#include <cstring>
 #include <new>
 #include <utility>
 
@@ -25,20 +24,14 @@ DeflatedPart PartDeflater::Deflate(std::string name, std::string_view content) {
   return part;
 }
 
-DeflatedPart PartDeflater::DeflateToFit(std::string name, std::string_view content) {
+PartDeflater::InRoom PartDeflater::DeflateInRoom(std::string_view content) {
   const std::size_t bound = libdeflate_deflate_compress_bound(compressor_, content.size());
   if (roomSize_ < bound) {
     room_ = std::make_unique_for_overwrite<std::uint8_t[]>(bound);
     roomSize_ = bound;
   }
-  DeflatedPart part;
-  part.name = std::move(name);
-  part.originalSize = content.size();
-  part.crc32 = libdeflate_crc32(0, content.data(), content.size());
-  part.size = libdeflate_deflate_compress(compressor_, content.data(), content.size(), room_.get(), bound);
-  part.data = std::make_unique_for_overwrite<std::uint8_t[]>(part.size);
-  std::memcpy(part.data.get(), room_.get(), part.size);
-  return part;
+  const std::size_t size = libdeflate_deflate_compress(compressor_, content.data(), content.size(), room_.get(), bound);
+  return {{room_.get(), size}, libdeflate_crc32(0, content.data(), content.size())};
 }
 
 DeflatedPart DeflatePart(std::string name, std::string_view content, int level) {

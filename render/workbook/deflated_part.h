@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,10 +34,13 @@ class PartDeflater {
 
   // Deflates `content` in one call.
   DeflatedPart Deflate(std::string name, std::string_view content);
-  // The same, in room the deflater keeps, then copied to a block of just its size: for many
-  // small pieces kept for a while, each of which would otherwise hold room for the worst
-  // case.
-  DeflatedPart DeflateToFit(std::string name, std::string_view content);
+  // Deflates `content` into room the deflater keeps, valid until its next call: for pieces
+  // that are copied on at once.
+  struct InRoom {
+    std::span<const std::uint8_t> data;
+    std::uint32_t crc32;  // of the content
+  };
+  InRoom DeflateInRoom(std::string_view content);
 
  private:
   libdeflate_compressor* compressor_;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -29,10 +30,38 @@ constexpr std::size_t kStylesPieceBytes = 32 * 1024;
 // not given ahead: the rows would then be written on one core instead of two.
 constexpr int kMostRowsLeftShare = 8;
 
-// A complete deflate stream and where it really ends, ready to be joined.
+// How many deflated texts may wait for a thread to deflate them. The worker writes rows
+// ahead up to this many, then deflates; the queue stays short, and so does the memory the
+// texts take, while the thread that saves still finds enough to share at the end.
+constexpr std::size_t kMostQueuedTexts = 32;
+
+// A complete deflate stream kept in the work's store, and where it really ends.
 struct Piece {
-  DeflatedPart text;
+  const std::uint8_t* data = nullptr;
+  std::size_t size = 0;
+  std::size_t contentSize = 0;
+  std::uint32_t contentCrc = 0;
   DeflateStreamEnd end;
+};
+
+// The deflated pieces' bytes, in blocks of a megabyte: hundreds of small blocks would each
+// cost the system a call to grow the heap.
+class PieceStore {
+ public:
+  std::uint8_t* Take(std::size_t size) {
+    constexpr std::size_t kBlockSize = 1 << 20;
+    if (blocks_.empty() || kBlockSize - used_ < size) {
+      blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(std::max(size, kBlockSize)));
+      used_ = 0;
+    }
+    std::uint8_t* at = blocks_.back().get() + used_;
+    used_ += size;
+    return at;
+  }
+
+ private:
+  std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
+  std::size_t used_ = 0;  // of the last block
 };
 
 // A row holding filled cells: its number and its cells' text, deflated.
@@ -42,8 +71,7 @@ struct RowPiece {
 };
 
 void AppendPiece(JoinedDeflateStream& joined, const Piece& piece) {
-  joined.AppendDeflated({piece.text.data.get(), piece.text.size}, piece.end, piece.text.crc32,
-                        piece.text.originalSize);
+  joined.AppendDeflated({piece.data, piece.size}, piece.end, piece.contentCrc, piece.contentSize);
 }
 
 }  // namespace
@@ -116,8 +144,8 @@ class SheetSavingAhead::Work {
       });
       workerWaiting_ = false;
       if (stop_) return;
-      if (written_ < given_.size()) {
-        // Rows first: writing one is quick and keeps the queue filled.
+      if (written_ < given_.size() && queued_.size() < kMostQueuedTexts) {
+        // Rows first while the queue is short: writing one is quick and keeps it filled.
         const std::vector<FillColour>& row = given_[written_];
         const int number = static_cast<int>(++written_);
         lock.unlock();
@@ -125,7 +153,7 @@ class SheetSavingAhead::Work {
         lock.lock();
       } else if (!queued_.empty()) {
         DeflateNext(lock, deflater);
-      } else {
+      } else if (noMoreRows_ && !writtenAll_) {
         lock.unlock();
         Guarded([this] {
           QueueStyles(fills_, fillPieces_);
@@ -154,13 +182,24 @@ class SheetSavingAhead::Work {
     queued_.pop_front();
     ++deflating_;
     lock.unlock();
+    std::optional<PartDeflater::InRoom> deflated;
     Guarded([&] {
-      next.into->text = deflater.DeflateToFit({}, next.text.view());
-      const auto end = FindCompressedStreamEnd({next.into->text.data.get(), next.into->text.size});
+      deflated = deflater.DeflateInRoom(next.text.view());
+      const auto end = FindCompressedStreamEnd(deflated->data);
       if (!end) failed_ = true;  // never for a stream of the compressor
       next.into->end = end.value_or(DeflateStreamEnd{});
+      next.into->size = deflated->data.size();
+      next.into->contentSize = next.text.size();
+      next.into->contentCrc = deflated->crc32;
     });
     lock.lock();
+    if (deflated) {
+      Guarded([&] {
+        std::uint8_t* kept = store_.Take(deflated->data.size());
+        std::memcpy(kept, deflated->data.data(), deflated->data.size());
+        next.into->data = kept;
+      });
+    }
     next.text.Clear();
     spareTexts_.push_back(std::move(next.text));
     --deflating_;
@@ -234,7 +273,7 @@ class SheetSavingAhead::Work {
     JoinedDeflateStream joined;
     constexpr std::size_t kLongestRowStart = 64, kFrame = 4096;
     std::size_t size = kFrame;
-    for (const RowPiece& row : rows_) size += row.cells.text.size + kLongestRowStart;
+    for (const RowPiece& row : rows_) size += row.cells.size + kLongestRowStart;
     joined.Reserve(size);
     joined.AppendStored(WorksheetStart(sheet).view());
     const std::string attributes = RowAttributes(sheet);
@@ -256,6 +295,7 @@ class SheetSavingAhead::Work {
   std::size_t written_ = 0;                    // rows taken by the worker
   std::deque<Queued> queued_;
   std::vector<XmlBuffer> spareTexts_;  // deflated texts, emptied for reuse
+  PieceStore store_;
   int deflating_ = 0;
   bool workerWaiting_ = false, noMoreRows_ = false, writtenAll_ = false, stop_ = false;
 
