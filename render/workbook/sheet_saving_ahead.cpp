@@ -113,13 +113,16 @@ class SheetSavingAhead::Work {
     std::unique_lock lock(mutex_);
     noMoreRows_ = true;
     changed_.notify_all();
-    for (;;) {
+    while (!failed_) {
       changed_.wait(lock, [this] { return !queued_.empty() || AllDone(); });
       if (queued_.empty()) break;
       DeflateNext(lock, deflater);
     }
     return !failed_;
   }
+
+  // Whether the work has failed: too many colours, or no memory.
+  bool Failed() const { return failed_; }
 
   // After Finish: the parts, put together.
   SheetPartsAhead Parts(const SheetContent& sheet) const { return {StylesPart(), WorksheetPart(sheet)}; }
@@ -320,6 +323,10 @@ SheetSavingAhead::~SheetSavingAhead() = default;
 
 void SheetSavingAhead::RowFinished(const FillColour* fills, int columns) {
   if (stopped_) return;
+  if (work_ && work_->Failed()) {
+    Abandon();  // frees at once what the work took
+    return;
+  }
   try {
     if (!work_) work_ = std::make_unique<Work>();
     work_->Give(fills, columns);
