@@ -47,8 +47,9 @@ std::string RandomBytes(std::size_t size, unsigned seed) {
   return text;
 }
 
-// How a piece goes into the joined stream.
-enum class Piece { kDeflated, kStored, kLastStream };
+// How a piece goes into the joined stream: deflated whole (libdeflate) and joined where
+// its stream really ends, deflated with a full flush, stored, or deflated whole as the end.
+enum class Piece { kDeflated, kFlushed, kStored, kLastStream };
 
 // `pieces` joined into one stream, each deflated on its own or stored as it is; the part
 // is ended by the last piece itself when that is kLastStream, else by an empty final block.
@@ -59,6 +60,13 @@ DeflatedPart Joined(const std::vector<std::pair<Piece, std::string>>& pieces, in
         crc32(0, reinterpret_cast<const Bytef*>(content.data()), static_cast<uInt>(content.size())));
     if (how == Piece::kStored) {
       joined.AppendStored(content);
+      continue;
+    }
+    if (how == Piece::kFlushed) {
+      FlushedDeflater deflater;
+      const FlushedDeflater::Piece piece = deflater.Deflate(content);
+      EXPECT_EQ(piece.crc32, crc);
+      joined.AppendFlushed(piece.data, piece.crc32, content.size());
       continue;
     }
     const Bytes stream = Deflate(content, level);
@@ -87,8 +95,8 @@ struct JoinCase {
 class JoinedStreams : public ::testing::TestWithParam<JoinCase> {};
 
 // Every piece boundary and level: stored blocks (random bytes), fixed codes (tiny pieces)
-// and dynamic codes (text), pieces that are empty, joins of several, and bytes stored
-// between them, longer than one stored block holds ("random", "runs").
+// and dynamic codes (text), pieces that are empty, joins of several, flushed pieces, and
+// bytes stored between them, longer than one stored block holds ("random", "runs").
 TEST_P(JoinedStreams, InflateToThePiecesInOrder) {
   const std::string& content = GetParam().content;
   for (const int level : {1, 6, 12}) {
@@ -114,6 +122,11 @@ TEST_P(JoinedStreams, InflateToThePiecesInOrder) {
                     "<row r=\"7\">" + first + third + second + third + "</row>");
       ExpectContent(Joined({{kStored, second}, {kStored, first}, {kLastStream, third}}, level),
                     second + first + third);
+      // Flushed pieces one after another, between stored bytes, and after a whole stream.
+      ExpectContent(Joined({{kFlushed, first}, {kFlushed, second}, {kStored, third}, {kFlushed, third}}, level),
+                    first + second + third + third);
+      ExpectContent(Joined({{kDeflated, third}, {kFlushed, first}, {kLastStream, second}}, level),
+                    third + first + second);
     }
   }
 }
@@ -126,82 +139,6 @@ INSTANTIATE_TEST_SUITE_P(
                       JoinCase{"runs", std::string(300000, 'x') + "y" + std::string(5, 'x')},
                       JoinCase{"tiny", "ab"}, JoinCase{"empty", ""}),
     [](const ::testing::TestParamInfo<JoinCase>& test) { return std::string(test.param.label); });
-
-// The quick reading of a compressor's stream finds the same end as reading every code: for
-// streams of one dynamic block (where it reads only the header and the last byte), of
-// several blocks, of fixed codes and of stored blocks, at every level. The sheet-like
-// pieces are many, so that end-of-block codes ending in a zero, where more than one place
-// in the last byte can fit, turn up too.
-TEST(CompressedStreamEnd, IsTheEndEveryCodeLeadsTo) {
-  std::vector<std::string> contents = {"", "a", "<row r=\"1\">", RandomBytes(3000, 5),
-                                       SheetLikeText(40000), std::string(100000, 'x')};
-  for (std::size_t cells = 1; cells < 3000; cells = cells * 5 / 4 + 1) contents.push_back(SheetLikeText(cells));
-  for (const int level : {1, 6, 12}) {
-    for (const std::string& content : contents) {
-      const Bytes stream = Deflate(content, level);
-      const auto full = FindDeflateStreamEnd(stream);
-      const auto quick = FindCompressedStreamEnd(stream);
-      ASSERT_TRUE(full.has_value() && quick.has_value());
-      EXPECT_EQ(quick->endBit, full->endBit) << content.size() << " bytes at level " << level;
-      EXPECT_EQ(quick->finalBlockBit, full->finalBlockBit) << content.size() << " bytes at level " << level;
-    }
-  }
-}
-
-// Bits packed as deflate packs them: values least significant bit first.
-class BitWriter {
- public:
-  void Put(unsigned value, int count) {
-    for (int i = 0; i < count; ++i) PutBit(value >> i & 1);
-  }
-  // A prefix code, its first bit highest.
-  void PutCode(unsigned code, int length) {
-    for (int i = length - 1; i >= 0; --i) PutBit(code >> i & 1);
-  }
-  Bytes bytes;
-
- private:
-  void PutBit(unsigned bit) {
-    if (used_ % 8 == 0) bytes.push_back(0);
-    bytes.back() |= static_cast<std::uint8_t>(bit << (used_ % 8));
-    ++used_;
-  }
-  std::size_t used_ = 0;
-};
-
-// One dynamic block holding nothing but its end, whose code is a single zero bit: every place
-// in the zeros that pad the last byte could end it, so the quick reading cannot tell, and
-// the end must come from reading the codes.
-TEST(CompressedStreamEnd, IsReadCodeByCodeWhenTheLastByteCannotTell) {
-  BitWriter block;
-  block.Put(1, 1);   // final
-  block.Put(2, 2);   // dynamic codes
-  block.Put(0, 5);   // 257 literal/length codes
-  block.Put(0, 5);   // 1 distance code
-  block.Put(14, 4);  // 18 code length code lengths, in the order 16 17 18 0 8 7 … 14 1
-  for (const unsigned length : {0u, 0u, 1u, 2u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 2u}) {
-    block.Put(length, 3);
-  }
-  // Code length codes: 18 is "0", 0 is "10", 1 is "11". Literals 0-255 have no code (18
-  // twice: 138 then 118 zeros), the end of block and the one distance are one bit long.
-  block.PutCode(0, 1);
-  block.Put(138 - 11, 7);
-  block.PutCode(0, 1);
-  block.Put(118 - 11, 7);
-  block.PutCode(3, 2);
-  block.PutCode(3, 2);
-  block.PutCode(0, 1);  // the end of block
-  const auto full = FindDeflateStreamEnd(block.bytes);
-  ASSERT_TRUE(full.has_value());
-  const auto quick = FindCompressedStreamEnd(block.bytes);
-  ASSERT_TRUE(quick.has_value());
-  EXPECT_EQ(quick->endBit, full->endBit);
-  EXPECT_EQ(Inflate(block.bytes), "");
-  JoinedDeflateStream joined;
-  joined.AppendDeflated(block.bytes, *quick, 0, 0);
-  joined.AppendStored("after");
-  ExpectContent(joined.Finish("part"), "after");
-}
 
 // Bytes that are no complete stream give no end, and reading them never runs past them.
 TEST(DeflateStreamEnd, IsNotFoundInWhatIsNoCompleteStream) {

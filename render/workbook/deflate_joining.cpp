@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 
 #include <zlib.h>
@@ -159,19 +158,12 @@ bool ReadFixedCodes(PrefixCode& literals, PrefixCode& distances) {
          distances.Build(distanceLengths.data(), kDistanceSymbols);
 }
 
-// The code lengths of a dynamic block's header: `literalCount` of the literal/length code,
-// then `distanceCount` of the distance code.
-struct DynamicLengths {
-  std::array<std::uint8_t, 286 + 30> lengths{};
-  int literalCount = 0;
-  int distanceCount = 0;
-};
-
-bool ReadDynamicLengths(BitReader& bits, DynamicLengths& read) {
+// The code lengths of a dynamic block's header, then its two codes.
+bool ReadDynamicCodes(BitReader& bits, PrefixCode& literals, PrefixCode& distances) {
   static constexpr std::array<std::uint8_t, 19> kOrder = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                                           11, 4,  12, 3, 13, 2, 14, 1, 15};
-  const int literalCount = read.literalCount = static_cast<int>(bits.Take(5)) + 257;
-  const int distanceCount = read.distanceCount = static_cast<int>(bits.Take(5)) + 1;
+  const int literalCount = static_cast<int>(bits.Take(5)) + 257;
+  const int distanceCount = static_cast<int>(bits.Take(5)) + 1;
   const int lengthCodeCount = static_cast<int>(bits.Take(4)) + 4;
   if (literalCount > 286 || distanceCount > 30) return false;
   std::array<std::uint8_t, 19> lengthCodeLengths{};
@@ -181,7 +173,7 @@ bool ReadDynamicLengths(BitReader& bits, DynamicLengths& read) {
   PrefixCode lengthCode;
   if (!lengthCode.Build(lengthCodeLengths.data(), 19)) return false;
 
-  auto& lengths = read.lengths;
+  std::array<std::uint8_t, 286 + 30> lengths{};
   const int total = literalCount + distanceCount;
   for (int at = 0; at < total;) {
     const int symbol = lengthCode.Decode(bits);
@@ -204,61 +196,9 @@ bool ReadDynamicLengths(BitReader& bits, DynamicLengths& read) {
     if (at + times > total) return false;
     while (times-- > 0) lengths[static_cast<std::size_t>(at++)] = repeated;
   }
-  return lengths[kEndOfBlock] != 0;  // else a block that could never end
-}
-
-// The two codes of a dynamic block.
-bool ReadDynamicCodes(BitReader& bits, PrefixCode& literals, PrefixCode& distances) {
-  DynamicLengths read;
-  return ReadDynamicLengths(bits, read) && literals.Build(read.lengths.data(), read.literalCount) &&
-         distances.Build(read.lengths.data() + read.literalCount, read.distanceCount);
-}
-
-// The canonical code of `symbol` among `lengths` (RFC 1951, 3.2.2), its first bit highest.
-unsigned CanonicalCode(const std::uint8_t* lengths, int symbols, int symbol) {
-  std::array<unsigned, kMaxCodeBits + 1> counts{};
-  for (int s = 0; s < symbols; ++s) ++counts[lengths[s]];
-  counts[0] = 0;
-  unsigned code = 0;
-  const int length = lengths[symbol];
-  for (int l = 1; l < length; ++l) code = (code + counts[l]) << 1;
-  for (int s = 0; s < symbol; ++s) code += lengths[s] == length ? 1 : 0;
-  return code;
-}
-
-// The `length` bits of `stream` that end at bit `end`, read as a code is sent: first bit
-// highest.
-unsigned SentBits(std::span<const std::uint8_t> stream, std::size_t end, int length) {
-  BitReader bits(stream);
-  bits.Skip(end - static_cast<std::size_t>(length));
-  unsigned sent = 0;
-  for (int i = 0; i < length; ++i) sent = sent << 1 | bits.Take(1);
-  return sent;
-}
-
-// The end of a stream that is one dynamic block, read from its header and its last byte
-// alone. The block ends in the last byte with its end-of-block code, and only zeros follow
-// it; when just one place in that byte fits both, that is the end. Nothing when the stream
-// is not one dynamic block, or when more than one place fits.
-std::optional<DeflateStreamEnd> FindOneBlockEnd(std::span<const std::uint8_t> stream) {
-  if (stream.empty()) return std::nullopt;
-  BitReader bits(stream);
-  const bool final = bits.Take(1) == 1;
-  if (!final || bits.Take(2) != 2) return std::nullopt;
-  DynamicLengths read;
-  if (!ReadDynamicLengths(bits, read) || !bits.Inside()) return std::nullopt;
-  const int length = read.lengths[kEndOfBlock];
-  const unsigned code = CanonicalCode(read.lengths.data(), read.literalCount, kEndOfBlock);
-  const std::size_t lastByteBit = (stream.size() - 1) * 8;
-  std::optional<DeflateStreamEnd> found;
-  for (std::size_t end = lastByteBit + 1; end <= lastByteBit + 8; ++end) {
-    const bool zerosAfter = (stream.back() >> (end - lastByteBit)) == 0;
-    if (!zerosAfter || end < bits.Position() + static_cast<std::size_t>(length)) continue;
-    if (SentBits(stream, end, length) != code) continue;
-    if (found) return std::nullopt;
-    found = DeflateStreamEnd{0, end};
-  }
-  return found;
+  if (lengths[kEndOfBlock] == 0) return false;  // a block that could never end
+  return literals.Build(lengths.data(), literalCount) &&
+         distances.Build(lengths.data() + literalCount, distanceCount);
 }
 
 }  // namespace
@@ -286,11 +226,6 @@ std::optional<DeflateStreamEnd> FindDeflateStreamEnd(std::span<const std::uint8_
     if (!bits.Inside()) return std::nullopt;
     if (final) return DeflateStreamEnd{header, bits.Position()};
   }
-}
-
-std::optional<DeflateStreamEnd> FindCompressedStreamEnd(std::span<const std::uint8_t> stream) {
-  if (auto end = FindOneBlockEnd(stream)) return end;
-  return FindDeflateStreamEnd(stream);
 }
 
 namespace {
@@ -364,6 +299,15 @@ void JoinedDeflateStream::AppendDeflated(std::span<const std::uint8_t> stream,
   out[end.finalBlockBit / 8] &= static_cast<std::uint8_t>(~(1u << (end.finalBlockBit % 8)));
   if (end.endBit % 8 != 0) out[end.endBit / 8] &= static_cast<std::uint8_t>((1u << (end.endBit % 8)) - 1);
   bitCount_ = start * 8 + end.endBit;
+  crc_ = static_cast<std::uint32_t>(crc32_combine(crc_, contentCrc, static_cast<z_off_t>(contentSize)));
+  contentSize_ += contentSize;
+}
+
+void JoinedDeflateStream::AppendFlushed(std::span<const std::uint8_t> piece, std::uint32_t contentCrc,
+                                        std::size_t contentSize) {
+  AlignToByte();
+  if (!piece.empty()) std::memcpy(Grow(piece.size()), piece.data(), piece.size());
+  bitCount_ = size_ * 8;
   crc_ = static_cast<std::uint32_t>(crc32_combine(crc_, contentCrc, static_cast<z_off_t>(contentSize)));
   contentSize_ += contentSize;
 }

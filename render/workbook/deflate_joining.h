@@ -27,11 +27,6 @@ struct DeflateStreamEnd {
 // prefix code, a symbol outside its alphabet, or an end before the final block ends).
 std::optional<DeflateStreamEnd> FindDeflateStreamEnd(std::span<const std::uint8_t> stream);
 
-// The same for a stream the compressor has just made, which is trusted to be well formed:
-// a stream of one block is mostly read from its header and its last byte, which is much
-// quicker than reading every code.
-std::optional<DeflateStreamEnd> FindCompressedStreamEnd(std::span<const std::uint8_t> stream);
-
 // One raw deflate stream put together from complete streams deflated apart and from bytes
 // stored as they are, with the CRC-32 and size of what it inflates to. A stream's final
 // block is marked as not final and the stream is cut at its real end, so the next piece
@@ -43,6 +38,10 @@ class JoinedDeflateStream {
   // CRC-32 is `contentCrc`.
   void AppendDeflated(std::span<const std::uint8_t> stream, const DeflateStreamEnd& end,
                       std::uint32_t contentCrc, std::size_t contentSize);
+  // A piece ended by a full flush (FlushedDeflater): non-final blocks ending on a byte
+  // boundary, inflating to `contentSize` bytes whose CRC-32 is `contentCrc`.
+  void AppendFlushed(std::span<const std::uint8_t> piece, std::uint32_t contentCrc,
+                     std::size_t contentSize);
   // `bytes` in stored blocks of at most 65,535 bytes; nothing for none.
   void AppendStored(std::string_view bytes);
   // Room for `count` bytes in all, made at once when the joined size is known ahead.

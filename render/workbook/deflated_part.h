@@ -6,8 +6,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct libdeflate_compressor;
+struct isal_zstream;
 
 // The level a workbook's parts are deflated at: libdeflate's fastest. The sheet's markup
 // repeats so much that higher levels save little space for much more time.
@@ -34,18 +36,33 @@ class PartDeflater {
 
   // Deflates `content` in one call.
   DeflatedPart Deflate(std::string name, std::string_view content);
-  // Deflates `content` into room the deflater keeps, valid until its next call: for pieces
-  // that are copied on at once.
-  struct InRoom {
-    std::span<const std::uint8_t> data;
-    std::uint32_t crc32;  // of the content
-  };
-  InRoom DeflateInRoom(std::string_view content);
 
  private:
   libdeflate_compressor* compressor_;
-  std::unique_ptr<std::uint8_t[]> room_;
-  std::size_t roomSize_ = 0;
+};
+
+// Deflates the pieces of a part (ISA-L's igzip at its fastest level, which deflates the
+// sheet's rows in two thirds of libdeflate's time and the styles in half, to the same size),
+// each ended by a full flush: a piece is a run of blocks, none of them final, that ends on a
+// byte boundary and refers to nothing before it. Pieces deflated apart, on any thread, are
+// joined by putting them one after another. Each deflater touches no shared state.
+class FlushedDeflater {
+ public:
+  FlushedDeflater();  // std::bad_alloc when no memory
+  ~FlushedDeflater();
+  FlushedDeflater(const FlushedDeflater&) = delete;
+  FlushedDeflater& operator=(const FlushedDeflater&) = delete;
+
+  struct Piece {
+    std::span<const std::uint8_t> data;  // valid until the next call
+    std::uint32_t crc32;                 // of the content
+  };
+  Piece Deflate(std::string_view content);
+
+ private:
+  std::unique_ptr<isal_zstream> stream_;
+  std::unique_ptr<std::uint8_t[]> levelBuffer_;
+  std::vector<std::uint8_t> room_;
 };
 
 // Deflates one part with a compressor of its own.

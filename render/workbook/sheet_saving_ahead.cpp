@@ -21,9 +21,8 @@
 
 namespace {
 
-// The styles' fills and formats are deflated in pieces of about this much text: small
-// enough that each is deflated as one block, whose end is found from its header and last
-// byte, and that little is left for the save.
+// The styles' fills and formats are deflated in pieces of about this much text, so that
+// little of them is left for the save.
 constexpr std::size_t kStylesPieceBytes = 32 * 1024;
 
 // A save writes the whole sheet itself when more than this share of its rows (1 in 8) was
@@ -35,13 +34,12 @@ constexpr int kMostRowsLeftShare = 8;
 // texts take, while the thread that saves still finds enough to share at the end.
 constexpr std::size_t kMostQueuedTexts = 32;
 
-// A complete deflate stream kept in the work's store, and where it really ends.
+// A piece deflated with a full flush, kept in the work's store.
 struct Piece {
   const std::uint8_t* data = nullptr;
   std::size_t size = 0;
   std::size_t contentSize = 0;
   std::uint32_t contentCrc = 0;
-  DeflateStreamEnd end;
 };
 
 // The deflated pieces' bytes, in blocks of a megabyte: hundreds of small blocks would each
@@ -71,7 +69,7 @@ struct RowPiece {
 };
 
 void AppendPiece(JoinedDeflateStream& joined, const Piece& piece) {
-  joined.AppendDeflated({piece.data, piece.size}, piece.end, piece.contentCrc, piece.contentSize);
+  joined.AppendFlushed({piece.data, piece.size}, piece.contentCrc, piece.contentSize);
 }
 
 }  // namespace
@@ -109,7 +107,7 @@ class SheetSavingAhead::Work {
   // Deflates, with the worker, whatever is queued until every row given is written and
   // deflated. False when the work failed.
   bool Finish() {
-    PartDeflater deflater(kWorkbookDeflateLevel);
+    FlushedDeflater deflater;
     std::unique_lock lock(mutex_);
     noMoreRows_ = true;
     changed_.notify_all();
@@ -125,7 +123,7 @@ class SheetSavingAhead::Work {
   bool Failed() const { return failed_; }
 
   // After Finish: the parts, put together.
-  SheetPartsAhead Parts(const SheetContent& sheet) const { return {StylesPart(), WorksheetPart(sheet)}; }
+  SheetPartsAhead Parts(const SheetContent& sheet) const { return {JoinedStyles(), JoinedWorksheet(sheet)}; }
 
  private:
   // A text waiting to be deflated into its piece.
@@ -138,7 +136,7 @@ class SheetSavingAhead::Work {
 
   void Run() {
     pthread_setname_np(pthread_self(), "saving ahead");  // for profilers and debuggers
-    PartDeflater deflater(kWorkbookDeflateLevel);
+    FlushedDeflater deflater;
     std::unique_lock lock(mutex_);
     for (;;) {
       workerWaiting_ = true;
@@ -180,17 +178,14 @@ class SheetSavingAhead::Work {
   }
 
   // Takes the next queued text and deflates it with `deflater`, outside the lock.
-  void DeflateNext(std::unique_lock<std::mutex>& lock, PartDeflater& deflater) {
+  void DeflateNext(std::unique_lock<std::mutex>& lock, FlushedDeflater& deflater) {
     Queued next = std::move(queued_.front());
     queued_.pop_front();
     ++deflating_;
     lock.unlock();
-    std::optional<PartDeflater::InRoom> deflated;
+    std::optional<FlushedDeflater::Piece> deflated;
     Guarded([&] {
-      deflated = deflater.DeflateInRoom(next.text.view());
-      const auto end = FindCompressedStreamEnd(deflated->data);
-      if (!end) failed_ = true;  // never for a stream of the compressor
-      next.into->end = end.value_or(DeflateStreamEnd{});
+      deflated = deflater.Deflate(next.text.view());
       next.into->size = deflated->data.size();
       next.into->contentSize = next.text.size();
       next.into->contentCrc = deflated->crc32;
@@ -209,15 +204,19 @@ class SheetSavingAhead::Work {
     if (AllDone()) changed_.notify_all();
   }
 
-  // Queues `text` to be deflated into `into`, and gives back an empty text to write on.
+  // Queues `text` to be deflated into `into`, and gives back an empty text to write on. Once
+  // the save waits, it is woken to share the text.
   void Queue(XmlBuffer& text, Piece& into) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     queued_.push_back({std::move(text), &into});
     text = XmlBuffer();
     if (!spareTexts_.empty()) {
       text = std::move(spareTexts_.back());
       spareTexts_.pop_back();
     }
+    const bool saveWaits = noMoreRows_;
+    lock.unlock();
+    if (saveWaits) changed_.notify_all();
   }
 
   void Write(const std::vector<FillColour>& fills, int number) {
@@ -257,7 +256,7 @@ class SheetSavingAhead::Work {
     Queue(text, pieces.emplace_back());
   }
 
-  DeflatedPart StylesPart() const {
+  DeflatedPart JoinedStyles() const {
     const std::size_t colours = numbering_.colours().size();
     JoinedDeflateStream joined;
     joined.AppendStored(StylesStart(colours).view());
@@ -272,7 +271,7 @@ class SheetSavingAhead::Work {
 
   // Each row's start is stored as it is between the rows' deflated cells: it holds the
   // row's height, which is set after the cells are filled.
-  DeflatedPart WorksheetPart(const SheetContent& sheet) const {
+  DeflatedPart JoinedWorksheet(const SheetContent& sheet) const {
     JoinedDeflateStream joined;
     constexpr std::size_t kLongestRowStart = 64, kFrame = 4096;
     std::size_t size = kFrame;
