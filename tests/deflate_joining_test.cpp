@@ -1,10 +1,10 @@
-// Deflate streams made separately and joined must inflate, with an independent inflater
-// (zlib), to their contents one after another.
+// Texts deflated whole or in pieces with a full flush, and pieces joined with bytes stored
+// between them, must inflate, with an independent inflater (zlib), to their contents one
+// after another, and state those contents' size and CRC-32.
 
 #include "render/workbook/deflate_joining.h"
 
 #include <gtest/gtest.h>
-#include <libdeflate.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -13,22 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "render/workbook/deflated_part.h"
 #include "tests/support/raw_inflate.h"
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes Deflate(const std::string& content, int level) {
-  libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
-  Bytes out(libdeflate_deflate_compress_bound(compressor, content.size()));
-  out.resize(libdeflate_deflate_compress(compressor, content.data(), content.size(), out.data(),
-                                         out.size()));
-  libdeflate_free_compressor(compressor);
-  return out;
-}
-
-std::string Inflate(const Bytes& stream) { return InflateRaw(stream); }
 
 // Cells as a sheet writes them: much repetition, numbers that vary.
 std::string SheetLikeText(std::size_t cells) {
@@ -47,44 +35,41 @@ std::string RandomBytes(std::size_t size, unsigned seed) {
   return text;
 }
 
-// How a piece goes into the joined stream: deflated whole (libdeflate) and joined where
-// its stream really ends, deflated with a full flush, stored, or deflated whole as the end.
-enum class Piece { kDeflated, kFlushed, kStored, kLastStream };
+std::uint32_t Crc(const std::string& text) {
+  return static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+}
 
-// `pieces` joined into one stream, each deflated on its own or stored as it is; the part
-// is ended by the last piece itself when that is kLastStream, else by an empty final block.
-DeflatedPart Joined(const std::vector<std::pair<Piece, std::string>>& pieces, int level) {
+// How a piece goes into the joined stream: deflated with a full flush, stored, or deflated
+// whole as the end.
+enum class Piece { kFlushed, kStored, kLastStream };
+
+// `pieces` joined into one stream; the part is ended by the last piece itself when that is
+// kLastStream, else by an empty final block.
+DeflatedPart Joined(const std::vector<std::pair<Piece, std::string>>& pieces) {
+  PartDeflater deflater;
   JoinedDeflateStream joined;
   for (const auto& [how, content] : pieces) {
-    const auto crc = static_cast<std::uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(content.data()), static_cast<uInt>(content.size())));
     if (how == Piece::kStored) {
       joined.AppendStored(content);
-      continue;
+    } else if (how == Piece::kFlushed) {
+      const DeflatedPart piece = deflater.DeflatePiece(content);
+      EXPECT_EQ(piece.crc32, Crc(content));
+      joined.AppendFlushed({piece.data.get(), piece.size}, piece.crc32, piece.originalSize);
+    } else {
+      const DeflatedPart last = deflater.Deflate("part", content);
+      return joined.FinishWith({last.data.get(), last.size}, last.crc32, last.originalSize, "part");
     }
-    if (how == Piece::kFlushed) {
-      FlushedDeflater deflater;
-      const FlushedDeflater::Piece piece = deflater.Deflate(content);
-      EXPECT_EQ(piece.crc32, crc);
-      joined.AppendFlushed(piece.data, piece.crc32, content.size());
-      continue;
-    }
-    const Bytes stream = Deflate(content, level);
-    if (how == Piece::kLastStream) return joined.FinishWith(stream, crc, content.size(), "part");
-    const auto end = FindDeflateStreamEnd(stream);
-    if (!end) return {};
-    joined.AppendDeflated(stream, *end, crc, content.size());
   }
   return joined.Finish("part");
 }
 
-// The joined part inflates to `content`, and states that content's size and CRC-32.
+// The part inflates to `content`, and states that content's size and CRC-32.
 void ExpectContent(const DeflatedPart& part, const std::string& content) {
-  const std::string inflated = Inflate(Bytes(part.data.get(), part.data.get() + part.size));
+  const std::string inflated = InflateRaw({part.data.get(), part.size});
   EXPECT_TRUE(inflated == content) << "inflated to " << inflated.size() << " bytes ("
                                    << inflated.substr(0, 16) << "…), not " << content.size();
   EXPECT_EQ(part.originalSize, content.size());
-  EXPECT_EQ(part.crc32, crc32(0, reinterpret_cast<const Bytef*>(content.data()), static_cast<uInt>(content.size())));
+  EXPECT_EQ(part.crc32, Crc(content));
 }
 
 struct JoinCase {
@@ -94,40 +79,26 @@ struct JoinCase {
 
 class JoinedStreams : public ::testing::TestWithParam<JoinCase> {};
 
-// Every piece boundary and level: stored blocks (random bytes), fixed codes (tiny pieces)
-// and dynamic codes (text), pieces that are empty, joins of several, flushed pieces, and
-// bytes stored between them, longer than one stored block holds ("random", "runs").
+// Every piece boundary: stored blocks (random bytes), fixed codes (tiny pieces) and dynamic
+// codes (text), pieces that are empty, joins of several, and bytes stored between them,
+// longer than one stored block holds ("random", "runs").
 TEST_P(JoinedStreams, InflateToThePiecesInOrder) {
   const std::string& content = GetParam().content;
-  for (const int level : {1, 6, 12}) {
-    for (const std::size_t cut : {std::size_t{0}, std::size_t{1}, content.size() / 3,
-                                  content.size() / 2, content.size()}) {
-      if (cut > content.size()) continue;
-      SCOPED_TRACE("level " + std::to_string(level) + ", cut at " + std::to_string(cut));
-      const std::string first = content.substr(0, cut), second = content.substr(cut);
-      const Bytes alone = Deflate(first, level);
-      const auto end = FindDeflateStreamEnd(alone);
-      ASSERT_TRUE(end.has_value());
-      EXPECT_EQ((end->endBit + 7) / 8, alone.size()) << "the stream ends in its last byte";
-      EXPECT_LT(end->finalBlockBit, end->endBit);
-      const std::string third = content.substr(0, content.size() / 5);
-      using enum Piece;
-      ExpectContent(Joined({{kDeflated, first}, {kLastStream, second}}, level), content);
-      ExpectContent(Joined({{kDeflated, first}, {kDeflated, second}, {kDeflated, third}}, level),
-                    content + third);
-      // Stored bytes between streams, streams one after another, and stored bytes last.
-      ExpectContent(Joined({{kStored, "<row r=\"7\">"}, {kDeflated, first}, {kStored, third},
-                            {kDeflated, second}, {kDeflated, third}, {kStored, "</row>"}},
-                           level),
-                    "<row r=\"7\">" + first + third + second + third + "</row>");
-      ExpectContent(Joined({{kStored, second}, {kStored, first}, {kLastStream, third}}, level),
-                    second + first + third);
-      // Flushed pieces one after another, between stored bytes, and after a whole stream.
-      ExpectContent(Joined({{kFlushed, first}, {kFlushed, second}, {kStored, third}, {kFlushed, third}}, level),
-                    first + second + third + third);
-      ExpectContent(Joined({{kDeflated, third}, {kFlushed, first}, {kLastStream, second}}, level),
-                    third + first + second);
-    }
+  for (const std::size_t cut : {std::size_t{0}, std::size_t{1}, content.size() / 3,
+                                content.size() / 2, content.size()}) {
+    if (cut > content.size()) continue;
+    SCOPED_TRACE("cut at " + std::to_string(cut));
+    const std::string first = content.substr(0, cut), second = content.substr(cut);
+    const std::string third = content.substr(0, content.size() / 5);
+    using enum Piece;
+    ExpectContent(Joined({{kLastStream, content}}), content);
+    ExpectContent(Joined({{kFlushed, first}, {kLastStream, second}}), content);
+    ExpectContent(Joined({{kFlushed, first}, {kFlushed, second}, {kFlushed, third}}), content + third);
+    // Stored bytes between pieces, pieces one after another, and stored bytes last.
+    ExpectContent(Joined({{kStored, "<row r=\"7\">"}, {kFlushed, first}, {kStored, third},
+                          {kFlushed, second}, {kFlushed, third}, {kStored, "</row>"}}),
+                  "<row r=\"7\">" + first + third + second + third + "</row>");
+    ExpectContent(Joined({{kStored, second}, {kStored, first}, {kLastStream, third}}), second + first + third);
   }
 }
 
@@ -140,23 +111,17 @@ INSTANTIATE_TEST_SUITE_P(
                       JoinCase{"tiny", "ab"}, JoinCase{"empty", ""}),
     [](const ::testing::TestParamInfo<JoinCase>& test) { return std::string(test.param.label); });
 
-// Bytes that are no complete stream give no end, and reading them never runs past them.
-TEST(DeflateStreamEnd, IsNotFoundInWhatIsNoCompleteStream) {
-  const Bytes stream = Deflate(SheetLikeText(5000), 1);
-  for (const std::size_t kept : {std::size_t{0}, std::size_t{1}, stream.size() / 2, stream.size() - 1}) {
-    EXPECT_FALSE(FindDeflateStreamEnd(Bytes(stream.begin(), stream.begin() + kept)).has_value())
-        << "cut to " << kept << " bytes";
-  }
-  EXPECT_FALSE(FindDeflateStreamEnd(Bytes{0x07}).has_value()) << "block type 3";
-  EXPECT_FALSE(FindDeflateStreamEnd(Bytes{0x01, 0x05, 0x00, 0x05, 0x00}).has_value())
-      << "a stored length whose complement does not match";
-  std::mt19937 random(11);
-  for (int i = 0; i < 3000; ++i) {
-    const std::string noise = RandomBytes(random() % 64, static_cast<unsigned>(i));
-    const auto end = FindDeflateStreamEnd(Bytes(noise.begin(), noise.end()));
-    if (end) {
-      EXPECT_LE(end->endBit, noise.size() * 8);
-    }
+// A deflater used again and again, for whole parts and pieces in turn, as the save uses
+// one, keeps no trace of the text before: each comes out as if deflated alone.
+TEST(PartDeflater, DeflatesEachTextAsIfAlone) {
+  PartDeflater deflater;
+  const std::string big = SheetLikeText(40000), small = "<c r=\"B2\" s=\"3\"/>";
+  for (const std::string* text : {&big, &small, &big, &small}) {
+    ExpectContent(deflater.Deflate("part", *text), *text);
+    const PartDeflater::InRoom piece = deflater.DeflatePieceInRoom(*text);
+    JoinedDeflateStream joined;
+    joined.AppendFlushed(piece.data, piece.crc32, text->size());
+    ExpectContent(joined.Finish("part"), *text);
   }
 }
 

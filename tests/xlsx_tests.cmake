@@ -6,8 +6,8 @@ tessarin_add_test(xlsx_writer_test SOURCES xlsx_writer_test.cpp
 tessarin_add_test(xlsx_reference_test SOURCES xlsx_reference_test.cpp
                   LIBS tessarin_workbook tessarin_workbook_reader PkgConfig::XLSXWRITER)
 tessarin_add_test(colour_reduction_test SOURCES colour_reduction_test.cpp LIBS tessarin_workbook)
-# Deflate streams made in pieces and joined, inflated by zlib.
+# Texts deflated whole and in pieces, joined, inflated by zlib.
 tessarin_add_test(deflate_joining_test SOURCES deflate_joining_test.cpp
-                  LIBS tessarin_workbook PkgConfig::LIBDEFLATE ZLIB::ZLIB)
+                  LIBS tessarin_workbook ZLIB::ZLIB)
 # A sheet's parts written ahead, row by row, are those of a whole save.
 tessarin_add_test(sheet_saving_ahead_test SOURCES sheet_saving_ahead_test.cpp LIBS tessarin_workbook ZLIB::ZLIB)

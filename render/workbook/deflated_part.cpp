@@ -2,65 +2,80 @@
 
 #include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
-#include <libdeflate.h>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <new>
 #include <utility>
 
-PartDeflater::PartDeflater(int level) : compressor_(libdeflate_alloc_compressor(level)) {
-  if (compressor_ == nullptr) throw std::bad_alloc();
-}
+namespace {
 
-PartDeflater::~PartDeflater() { libdeflate_free_compressor(compressor_); }
+constexpr int kLevel = 1;
+constexpr std::uint32_t kLevelBufferSize = ISAL_DEF_LVL1_DEFAULT;
+
+}  // namespace
+
+PartDeflater::PartDeflater()
+    : stream_(std::make_unique<isal_zstream>()),
+      levelBuffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kLevelBufferSize)) {}
+
+PartDeflater::~PartDeflater() = default;
 
 DeflatedPart PartDeflater::Deflate(std::string name, std::string_view content) {
+  return Deflated(std::move(name), content, Ending::kFinal);
+}
+
+DeflatedPart PartDeflater::DeflatePiece(std::string_view content) {
+  return Deflated({}, content, Ending::kFullFlush);
+}
+
+PartDeflater::InRoom PartDeflater::DeflatePieceInRoom(std::string_view content) {
+  const std::size_t size = DeflateInto(room_, content, Ending::kFullFlush);
+  return {{room_.bytes.get(), size}, crc32_gzip_refl(0, reinterpret_cast<const unsigned char*>(content.data()), content.size())};
+}
+
+DeflatedPart PartDeflater::Deflated(std::string name, std::string_view content, Ending ending) {
+  Room room;
   DeflatedPart part;
   part.name = std::move(name);
+  part.size = DeflateInto(room, content, ending);
+  part.data = std::move(room.bytes);
   part.originalSize = content.size();
-  part.crc32 = libdeflate_crc32(0, content.data(), content.size());
-  const std::size_t bound = libdeflate_deflate_compress_bound(compressor_, content.size());
-  part.data = std::make_unique_for_overwrite<std::uint8_t[]>(bound);
-  // The bound always suffices, so compression cannot run out of room.
-  part.size = libdeflate_deflate_compress(compressor_, content.data(), content.size(),
-                                          part.data.get(), bound);
+  part.crc32 = crc32_gzip_refl(0, reinterpret_cast<const unsigned char*>(content.data()), content.size());
   return part;
 }
 
-// igzip's fastest level that still finds repeats (level 0 leaves the rows a third larger).
-constexpr int kFlushedLevel = 1;
-
-FlushedDeflater::FlushedDeflater()
-    : stream_(std::make_unique<isal_zstream>()),
-      levelBuffer_(std::make_unique_for_overwrite<std::uint8_t[]>(ISAL_DEF_LVL1_DEFAULT)) {}
-
-FlushedDeflater::~FlushedDeflater() = default;
-
-FlushedDeflater::Piece FlushedDeflater::Deflate(std::string_view content) {
+std::size_t PartDeflater::DeflateInto(Room& room, std::string_view content, Ending ending) {
+  if (content.size() > std::numeric_limits<std::uint32_t>::max() / 2) throw std::bad_alloc();
   isal_zstream& stream = *stream_;
   isal_deflate_init(&stream);
-  stream.level = kFlushedLevel;
+  stream.level = kLevel;
   stream.level_buf = levelBuffer_.get();
-  stream.level_buf_size = ISAL_DEF_LVL1_DEFAULT;
-  stream.flush = FULL_FLUSH;
-  stream.end_of_stream = 0;
+  stream.level_buf_size = kLevelBufferSize;
+  stream.flush = ending == Ending::kFullFlush ? FULL_FLUSH : NO_FLUSH;
+  stream.end_of_stream = ending == Ending::kFinal ? 1 : 0;
   stream.next_in = reinterpret_cast<std::uint8_t*>(const_cast<char*>(content.data()));
   stream.avail_in = static_cast<std::uint32_t>(content.size());
-  // Room for stored blocks at worst, and the flush's; grown if ever it is not enough.
-  room_.resize(std::max(room_.size(), content.size() + content.size() / 8 + 1024));
+  // Room for stored blocks at worst and the ending; grown if ever it is not enough.
+  const std::size_t enough = content.size() + content.size() / 8 + 1024;
+  if (room.size < enough) {
+    room.bytes = std::make_unique_for_overwrite<std::uint8_t[]>(enough);
+    room.size = enough;
+  }
   std::size_t used = 0;
   for (;;) {
-    stream.next_out = room_.data() + used;
-    stream.avail_out = static_cast<std::uint32_t>(room_.size() - used);
+    stream.next_out = room.bytes.get() + used;
+    stream.avail_out = static_cast<std::uint32_t>(room.size - used);
     if (isal_deflate(&stream) != COMP_OK) throw std::bad_alloc();  // never with these settings
-    used = room_.size() - stream.avail_out;
-    // igzip stops only when the input is deflated and flushed, or when the room is full.
-    if (stream.avail_in == 0 && stream.avail_out > 0) break;
-    room_.resize(room_.size() * 2);
+    used = room.size - stream.avail_out;
+    // igzip stops when the input is deflated and ended, or when the room is full.
+    const bool ended = ending == Ending::kFinal ? stream.internal_state.state == ZSTATE_END
+                                                : stream.avail_in == 0 && stream.avail_out > 0;
+    if (ended) return used;
+    auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(2 * room.size);
+    std::memcpy(grown.get(), room.bytes.get(), used);
+    room.bytes = std::move(grown);
+    room.size *= 2;
   }
-  return {{room_.data(), used}, crc32_gzip_refl(0, reinterpret_cast<const unsigned char*>(content.data()), content.size())};
-}
-
-DeflatedPart DeflatePart(std::string name, std::string_view content, int level) {
-  return PartDeflater(level).Deflate(std::move(name), content);
 }

@@ -6,16 +6,10 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
-struct libdeflate_compressor;
 struct isal_zstream;
 
-// The level a workbook's parts are deflated at: libdeflate's fastest. The sheet's markup
-// repeats so much that higher levels save little space for much more time.
-inline constexpr int kWorkbookDeflateLevel = 1;
-
-// One part of a package, deflated whole and ready to be stored in a zip container.
+// One part of a package, deflated and ready to be stored in a zip container.
 struct DeflatedPart {
   std::string name;  // inside the container, e.g. "xl/styles.xml"
   std::unique_ptr<std::uint8_t[]> data;
@@ -24,46 +18,46 @@ struct DeflatedPart {
   std::uint32_t crc32 = 0;       // of the content
 };
 
-// Deflates parts one after another with one compressor (libdeflate; `level` 1 fastest to
-// 12 smallest), made once for all of them. Each deflater touches no shared state, so
-// several threads may each deflate parts with their own.
+// Deflates texts with ISA-L's igzip at its fastest level that still finds repeats (its
+// level 1): the sheet's markup repeats so much that slower levels save little, and igzip
+// deflates it in two thirds of libdeflate's time, the styles in half, to the same size.
+//
+// A text is deflated either whole, as a complete stream, or as a piece ended by a full
+// flush: blocks none of which is final, ending on a byte boundary and referring to nothing
+// before them. Pieces deflated apart, on any thread, join by being put one after another
+// (JoinedDeflateStream). Each deflater touches no shared state.
 class PartDeflater {
  public:
-  explicit PartDeflater(int level);  // std::bad_alloc when no compressor can be made
+  PartDeflater();  // std::bad_alloc when there is no memory
   ~PartDeflater();
   PartDeflater(const PartDeflater&) = delete;
   PartDeflater& operator=(const PartDeflater&) = delete;
 
-  // Deflates `content` in one call.
+  // `content` deflated whole.
   DeflatedPart Deflate(std::string name, std::string_view content);
+  // `content` deflated as a piece ended by a full flush.
+  DeflatedPart DeflatePiece(std::string_view content);
 
- private:
-  libdeflate_compressor* compressor_;
-};
-
-// Deflates the pieces of a part (ISA-L's igzip at its fastest level, which deflates the
-// sheet's rows in two thirds of libdeflate's time and the styles in half, to the same size),
-// each ended by a full flush: a piece is a run of blocks, none of them final, that ends on a
-// byte boundary and refers to nothing before it. Pieces deflated apart, on any thread, are
-// joined by putting them one after another. Each deflater touches no shared state.
-class FlushedDeflater {
- public:
-  FlushedDeflater();  // std::bad_alloc when no memory
-  ~FlushedDeflater();
-  FlushedDeflater(const FlushedDeflater&) = delete;
-  FlushedDeflater& operator=(const FlushedDeflater&) = delete;
-
-  struct Piece {
-    std::span<const std::uint8_t> data;  // valid until the next call
-    std::uint32_t crc32;                 // of the content
+  // The same piece in room the deflater keeps, valid until its next call: for pieces that
+  // are copied on at once.
+  struct InRoom {
+    std::span<const std::uint8_t> data;
+    std::uint32_t crc32;  // of the content
   };
-  Piece Deflate(std::string_view content);
+  InRoom DeflatePieceInRoom(std::string_view content);
 
  private:
+  enum class Ending { kFinal, kFullFlush };
+  // Memory deflated into; pages never written cost nothing.
+  struct Room {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t size = 0;
+  };
+  // Deflates `content` into `room`, growing it when needed; returns the size deflated.
+  std::size_t DeflateInto(Room& room, std::string_view content, Ending ending);
+  DeflatedPart Deflated(std::string name, std::string_view content, Ending ending);
+
   std::unique_ptr<isal_zstream> stream_;
   std::unique_ptr<std::uint8_t[]> levelBuffer_;
-  std::vector<std::uint8_t> room_;
+  Room room_;  // for pieces deflated in room
 };
-
-// Deflates one part with a compressor of its own.
-DeflatedPart DeflatePart(std::string name, std::string_view content, int level);

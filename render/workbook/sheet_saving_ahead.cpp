@@ -107,7 +107,7 @@ class SheetSavingAhead::Work {
   // Deflates, with the worker, whatever is queued until every row given is written and
   // deflated. False when the work failed.
   bool Finish() {
-    FlushedDeflater deflater;
+    PartDeflater deflater;
     std::unique_lock lock(mutex_);
     noMoreRows_ = true;
     changed_.notify_all();
@@ -136,7 +136,7 @@ class SheetSavingAhead::Work {
 
   void Run() {
     pthread_setname_np(pthread_self(), "saving ahead");  // for profilers and debuggers
-    FlushedDeflater deflater;
+    PartDeflater deflater;
     std::unique_lock lock(mutex_);
     for (;;) {
       workerWaiting_ = true;
@@ -178,14 +178,14 @@ class SheetSavingAhead::Work {
   }
 
   // Takes the next queued text and deflates it with `deflater`, outside the lock.
-  void DeflateNext(std::unique_lock<std::mutex>& lock, FlushedDeflater& deflater) {
+  void DeflateNext(std::unique_lock<std::mutex>& lock, PartDeflater& deflater) {
     Queued next = std::move(queued_.front());
     queued_.pop_front();
     ++deflating_;
     lock.unlock();
-    std::optional<FlushedDeflater::Piece> deflated;
+    std::optional<PartDeflater::InRoom> deflated;
     Guarded([&] {
-      deflated = deflater.Deflate(next.text.view());
+      deflated = deflater.DeflatePieceInRoom(next.text.view());
       next.into->size = deflated->data.size();
       next.into->contentSize = next.text.size();
       next.into->contentCrc = deflated->crc32;

@@ -43,41 +43,35 @@ std::vector<DeflatedPart> PartsBeforeTheStyles(PartDeflater& deflater, const std
 }
 
 // What the second core hands back: the parts before the sheet, in order, and the start of
-// the sheet's text deflated, with where its stream ends.
+// the sheet's text deflated as a piece.
 struct PartsAside {
   std::vector<DeflatedPart> beforeTheSheet;
   DeflatedPart sheetStart;
-  std::optional<DeflateStreamEnd> sheetStartEnd;
 };
 
 // How many bytes of the sheet's text the second core deflates after the styles, so that
 // both cores finish together; none when the text is too short to be worth two pieces. In
-// the time to deflate a byte of sheet, libdeflate deflates about three of styles (some 190
-// bytes a colour), this core writes the sheet's text at about a twentieth, and finding the
-// end of the first piece's stream costs about a tenth of deflating it.
+// the time to deflate a byte of sheet, igzip deflates about four of styles (some 190 bytes
+// a colour), and this core writes the sheet's text at about a twentieth.
 std::size_t SheetStartBytes(std::size_t sheetBytes, std::size_t colours) {
   constexpr std::size_t kSmallestPiece = 256 * 1024;
-  const double styles = static_cast<double>(colours) * 190 / 3;
-  const double start = (static_cast<double>(sheetBytes) * 1.05 - styles) / 2.1;
+  const double styles = static_cast<double>(colours) * 190 / 4;
+  const double start = (static_cast<double>(sheetBytes) * 1.05 - styles) / 2;
   if (start < kSmallestPiece || static_cast<double>(sheetBytes) - start < kSmallestPiece) return 0;
   return static_cast<std::size_t>(start);
 }
 
-// The sheet's part from its text deflated in two pieces, or in one when the first piece's
-// stream cannot be joined (which a stream of the compressor never is).
-DeflatedPart JoinSheetPieces(PartsAside& aside, const DeflatedPart& rest, const XmlBuffer& text,
-                             std::string name) {
-  if (!aside.sheetStartEnd) return PartDeflater(kWorkbookDeflateLevel).Deflate(std::move(name), text.view());
-  const DeflatedPart& start = aside.sheetStart;
+// The sheet's part: its start, deflated as a piece, then the rest, deflated whole.
+DeflatedPart JoinSheetPieces(const DeflatedPart& start, const DeflatedPart& rest, std::string name) {
   JoinedDeflateStream joined;
   joined.Reserve(start.size + rest.size + 8);
-  joined.AppendDeflated({start.data.get(), start.size}, *aside.sheetStartEnd, start.crc32, start.originalSize);
+  joined.AppendFlushed({start.data.get(), start.size}, start.crc32, start.originalSize);
   return joined.FinishWith({rest.data.get(), rest.size}, rest.crc32, rest.originalSize, std::move(name));
 }
 
 // The styles and the sheet are nearly all of the work. A second core writes and deflates
 // the small parts and the styles, then the start of the sheet's text, while this one
-// writes the sheet's text and deflates the rest; the two streams are joined into one.
+// writes the sheet's text and deflates the rest; the two are joined into one stream.
 std::vector<DeflatedPart> DeflatedParts(const SheetContent& sheet, const FillPalette& palette) {
   const std::string sheetName = SheetName(sheet);
   // Declared before the work aside starts, so that they outlive it on every path.
@@ -86,16 +80,12 @@ std::vector<DeflatedPart> DeflatedParts(const SheetContent& sheet, const FillPal
   std::promise<void> sheetWritten;
   std::future<void> sheetReady = sheetWritten.get_future();
   auto aside = StartAside([&] {
-    PartDeflater deflater(kWorkbookDeflateLevel);
+    PartDeflater deflater;
     PartsAside result;
     result.beforeTheSheet = PartsBeforeTheStyles(deflater, sheetName);
     result.beforeTheSheet.push_back(deflater.Deflate("xl/styles.xml", StylesPart(palette).view()));
     sheetReady.get();
-    if (startBytes > 0) {
-      result.sheetStart = deflater.Deflate({}, sheetText.view().substr(0, startBytes));
-      result.sheetStartEnd =
-          FindDeflateStreamEnd({result.sheetStart.data.get(), result.sheetStart.size});
-    }
+    if (startBytes > 0) result.sheetStart = deflater.DeflatePiece(sheetText.view().substr(0, startBytes));
     return result;
   });
   try {
@@ -107,17 +97,17 @@ std::vector<DeflatedPart> DeflatedParts(const SheetContent& sheet, const FillPal
     throw;
   }
   const char* const sheetPartName = "xl/worksheets/sheet1.xml";
-  DeflatedPart rest = PartDeflater(kWorkbookDeflateLevel).Deflate(sheetPartName, sheetText.view().substr(startBytes));
+  DeflatedPart rest = PartDeflater().Deflate(sheetPartName, sheetText.view().substr(startBytes));
   PartsAside fromAside = aside.get();
   std::vector<DeflatedPart> parts = std::move(fromAside.beforeTheSheet);
   parts.push_back(startBytes == 0 ? std::move(rest)
-                                  : JoinSheetPieces(fromAside, rest, sheetText, sheetPartName));
+                                  : JoinSheetPieces(fromAside.sheetStart, rest, sheetPartName));
   return parts;
 }
 
 // The small parts, with the styles and the sheet written ahead, in the package's order.
 std::vector<DeflatedPart> PartsWithThoseAhead(const SheetContent& sheet, SheetPartsAhead ahead) {
-  PartDeflater deflater(kWorkbookDeflateLevel);
+  PartDeflater deflater;
   std::vector<DeflatedPart> parts = PartsBeforeTheStyles(deflater, SheetName(sheet));
   parts.push_back(std::move(ahead.styles));
   parts.push_back(std::move(ahead.worksheet));
