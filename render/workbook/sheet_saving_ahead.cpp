@@ -29,7 +29,7 @@ constexpr std::size_t kStylesPieceBytes = 32 * 1024;
 // not given ahead: the rows would then be written on one core instead of two.
 constexpr int kMostRowsLeftShare = 8;
 
-// How many deflated texts may wait for a thread to deflate them. The worker writes rows
+// How many texts may wait for a thread to deflate them. The worker writes rows
 // ahead up to this many, then deflates; the queue stays short, and so does the memory the
 // texts take, while the thread that saves still finds enough to share at the end.
 constexpr std::size_t kMostQueuedTexts = 32;
@@ -48,8 +48,9 @@ class PieceStore {
  public:
   std::uint8_t* Take(std::size_t size) {
     constexpr std::size_t kBlockSize = 1 << 20;
-    if (blocks_.empty() || kBlockSize - used_ < size) {
-      blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(std::max(size, kBlockSize)));
+    if (blocks_.empty() || capacity_ - used_ < size) {
+      capacity_ = std::max(size, kBlockSize);  // a larger piece gets a block of its own
+      blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(capacity_));
       used_ = 0;
     }
     std::uint8_t* at = blocks_.back().get() + used_;
@@ -59,7 +60,8 @@ class PieceStore {
 
  private:
   std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
-  std::size_t used_ = 0;  // of the last block
+  std::size_t capacity_ = 0;  // of the last block
+  std::size_t used_ = 0;      // of the last block
 };
 
 // A row holding filled cells: its number and its cells' text, deflated.
