@@ -1,13 +1,20 @@
 #include "canvas/pictures/picture_file.h"
 
+#include "canvas/pictures/picture_check.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "tests/picture_fixtures.h"
+#include "tests/support/bmp_writer.h"
+#include "tests/support/jpeg_writer.h"
+#include "tests/support/png_writer.h"
 
 namespace {
 
@@ -103,6 +110,42 @@ TEST_F(PictureFileTest, MeasuresAPictureTooLargeToShow) {
   const std::string path = Write("wide.gif", bytes);
   EXPECT_EQ(PictureWidth(path), 801);
   EXPECT_EQ(PictureHeight(path), 1);
+}
+
+// Loading a picture to convert decodes a picture within the limits once, where checking
+// it first measured it with a decode of its own. Over every picture of the test data (every
+// format, damaged and hostile files, pictures only the bitmap loader reads), pictures at and
+// beyond the limits, a missing file and a folder, the answer is what checking, then
+// decoding, gives.
+TEST_F(PictureFileTest, LoadingToConvertAnswersAsCheckingThenDecoding) {
+  std::vector<std::string> paths = {
+      (folder_ / "missing.png").string(), folder_.string(),
+      // at the limits and just beyond them, and a large picture measured from its header
+      WriteBmp((folder_ / "largest.bmp").string(), 800, 600), WriteBmp((folder_ / "wide.bmp").string(), 801, 600),
+      WriteBmp((folder_ / "high.bmp").string(), 800, 601),
+      WritePng((folder_ / "large.png").string(), 1600, 1200, PatternColour),
+      WriteJpeg((folder_ / "photo.jpg").string(), 640, 480, PatternColour)};
+  for (const auto& entry : fs::recursive_directory_iterator(FixturePath(""))) {
+    const std::string extension = entry.path().extension().string();
+    if (entry.is_regular_file() && extension != ".py" && extension != ".xlsx") paths.push_back(entry.path().string());
+  }
+  ASSERT_GT(paths.size(), 100u);
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    const PictureToConvert once = LoadPictureToConvert(path);
+    const PictureToConvert checkedFirst = LoadPictureToConvert(path, DecodeRequest{});
+    EXPECT_EQ(once.check.verdict, checkedFirst.check.verdict);
+    EXPECT_EQ(once.check.width, checkedFirst.check.width);
+    EXPECT_EQ(once.check.height, checkedFirst.check.height);
+    EXPECT_EQ(once.check.problem, checkedFirst.check.problem);
+    EXPECT_EQ(once.check.systemError, checkedFirst.check.systemError);
+    ASSERT_EQ(once.picture.has_value(), checkedFirst.picture.has_value());
+    if (once.picture) {
+      EXPECT_EQ(once.picture->width, checkedFirst.picture->width);
+      EXPECT_EQ(once.picture->height, checkedFirst.picture->height);
+      EXPECT_TRUE(once.picture->pixels == checkedFirst.picture->pixels);
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 #include "canvas/pictures/picture_decoder.h"
 #include "canvas/pictures/picture_file.h"
@@ -31,6 +33,22 @@ PictureFileProblem DiagnoseFile(const std::string& path, int& systemError) {
   return PictureFileProblem::kUnreadable;
 }
 
+// A picture of at most 800 × 600 decoded once, its check taken from what was decoded. That
+// is what measuring it would say, since measuring decodes the same bytes the same way; any
+// other file (too large, damaged, no picture, or one only the bitmap loader measures) is
+// left to be measured and loaded as usual.
+std::optional<PictureToConvert> LoadedInOneDecode(const std::string& path) {
+  std::optional<Picture> picture = DecodePicture(ReadFileBytes(path));
+  if (!picture || !picture->HasPixels() || picture->width > kMaxPictureWidth ||
+      picture->height > kMaxPictureHeight) {
+    return std::nullopt;
+  }
+  PictureCheck check;
+  check.width = picture->width;
+  check.height = picture->height;
+  return PictureToConvert{check, std::move(picture)};
+}
+
 }  // namespace
 
 PictureCheck CheckPictureFile(const std::string& path) {
@@ -43,7 +61,10 @@ PictureCheck CheckPictureFile(const std::string& path) {
   return check;
 }
 
-PictureToConvert LoadPictureToConvert(const std::string& path) { return LoadPictureToConvert(path, {}); }
+PictureToConvert LoadPictureToConvert(const std::string& path) {
+  if (std::optional<PictureToConvert> loaded = LoadedInOneDecode(path)) return std::move(*loaded);
+  return LoadPictureToConvert(path, {});
+}
 
 PictureToConvert LoadPictureToConvert(const std::string& path, const DecodeRequest& request) {
   PictureToConvert loaded{CheckPictureFile(path), std::nullopt};

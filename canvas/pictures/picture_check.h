@@ -44,7 +44,8 @@ PictureCheck CheckPictureFile(const std::string& path);
 // A picture to convert without a canvas to look at: checked as above and decoded. A file
 // within the limits that gives no picture to show is a problem here, though the window
 // would accept it and show a white canvas: nobody would see that, and a workbook of white
-// cells would be reported as converted.
+// cells would be reported as converted. A picture within the limits is decoded only once,
+// its check taken from what was decoded, which is what measuring it would give.
 struct PictureToConvert {
   PictureCheck check;
   std::optional<Picture> picture;  // with pixels, when the check passed and it can be shown
