@@ -3,5 +3,5 @@ foreach(name colour_spaces picture_fitting palette_search colour_choice square_c
   tessarin_add_test(${name}_test SOURCES ${name}_test.cpp LIBS tessarin_converter)
 endforeach()
 # Its use-cases: preparing a picture file, the names of a batch, a batch on two threads.
-tessarin_add_test(converter_runs_test SOURCES converter_runs_test.cpp
+tessarin_add_test(converter_runs_test SOURCES converter_runs_test.cpp THREADS
   LIBS tessarin_converter tessarin_engine tessarin_workbook_reader JPEG::JPEG ZLIB::ZLIB)
