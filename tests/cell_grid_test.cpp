@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "tests/support/counted_allocations.h"
+
 namespace {
 
 CellRect Cell(int row, int column) { return {row, column, row, column}; }
@@ -33,6 +35,21 @@ TEST(CellGrid, KeepsEveryFillWhileGrowingRowAfterRowAndColumnAfterColumn) {
   }
   EXPECT_EQ(grid.At(6, 1), kNoFill);
   EXPECT_EQ(grid.At(0, 0), kNoFill);
+}
+
+// A fill refused for its size costs nothing, however far down the sheet it lies: no
+// memory is taken for it, and the grid is as it was.
+TEST(CellGrid, RefusesAFillTooLargeWithoutTakingMemory) {
+  CellGrid grid;
+  for (int row = 1; row <= 600; ++row) {
+    for (int column = 1; column <= 800; ++column) ASSERT_TRUE(grid.Fill(Cell(row, column), ColourOf(row, column)));
+  }
+  counted_allocations::StartCounting();
+  EXPECT_FALSE(grid.Fill(Cell(kSheetRows, 1), 1));
+  EXPECT_EQ(counted_allocations::BytesAskedFor(), 0u);
+  EXPECT_EQ(grid.Rows(), 600);
+  EXPECT_EQ(grid.Columns(), 800);
+  EXPECT_EQ(grid.At(600, 800), ColourOf(600, 800));
 }
 
 TEST(CellGrid, PacksRowsForSaving) {

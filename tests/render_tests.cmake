@@ -9,9 +9,10 @@ tessarin_add_test(automation_registry_test SOURCES automation_registry_test.cpp
 
 # The embedded spreadsheet engine.
 tessarin_add_test(cell_rect_test SOURCES cell_rect_test.cpp LIBS tessarin_engine)
-tessarin_add_test(cell_grid_test SOURCES cell_grid_test.cpp LIBS tessarin_engine)
+tessarin_add_test(cell_grid_test SOURCES cell_grid_test.cpp support/counted_allocations.cpp
+                  LIBS tessarin_engine)
 tessarin_add_test(recycled_blocks_test SOURCES recycled_blocks_test.cpp LIBS tessarin_engine)
-tessarin_add_test(spreadsheet_engine_test SOURCES spreadsheet_engine_test.cpp
+tessarin_add_test(spreadsheet_engine_test SOURCES spreadsheet_engine_test.cpp THREADS
   LIBS tessarin_engine tessarin_workbook_reader)
 
 # SpreadsheetLink, against the embedded engine and a recorder wrapped around it.
@@ -21,5 +22,5 @@ tessarin_add_test(spreadsheet_link_test SOURCES spreadsheet_link_test.cpp
 tessarin_add_test(spreadsheet_link_save_test SOURCES spreadsheet_link_save_test.cpp
   LIBS tessarin_render tessarin_engine tessarin_workbook_reader)
 # Conversions on two threads at once, each with its own engine.
-tessarin_add_test(parallel_conversion_test SOURCES parallel_conversion_test.cpp
+tessarin_add_test(parallel_conversion_test SOURCES parallel_conversion_test.cpp THREADS
   LIBS tessarin_render tessarin_engine tessarin_workbook_reader)

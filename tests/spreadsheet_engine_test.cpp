@@ -260,12 +260,11 @@ TEST_F(SpreadsheetEngine, ColorFillsEveryCellOfItsRangeButNeverAHugeOne) {
   EXPECT_EQ(Sheet().cells.At(3, 3), 7u);
 }
 
-// A sheet filled row after row has its finished rows written ahead for the save; a row
-// coloured again after that is saved as it is then, not as it was written ahead. Read back
-// by openpyxl.
+// A sheet filled row after row, with a row coloured again after later rows were filled, is
+// saved as it is at the save. Read back by openpyxl.
 TEST_F(SpreadsheetEngine, SavesEveryRowAsItIsWhenSavedEvenIfColouredAgain) {
   constexpr int kRows = 100;
-  const std::string lastColumn = "ZX";  // 700 columns: 70,000 cells, enough to work ahead
+  const std::string lastColumn = "ZX";  // 700 columns: 70,000 cells
   auto colourRow = [this, &lastColumn](int row) {
     const std::string range = "A" + std::to_string(row) + ":" + lastColumn + std::to_string(row);
     return Put(ObjectFrom(Range(range.c_str()), kInterior, InvokeKind::PropertyGet), kColor,
@@ -288,8 +287,6 @@ TEST_F(SpreadsheetEngine, SavesEveryRowAsItIsWhenSavedEvenIfColouredAgain) {
     TearDown();
     SetUp();
     for (int row = 1; row <= kRows; ++row) ASSERT_EQ(colourRow(row), Status::S_OK);
-    ASSERT_NE(Sheet().cells.SavingAhead(), nullptr);
-    EXPECT_EQ(Sheet().cells.SavingAhead()->RowsFinished(), kRows - 1);
     if (c.colourAgain) {
       ASSERT_EQ(Put(ObjectFrom(Range("B2"), kInterior, InvokeKind::PropertyGet), kColor, Variant::Int32(0x0000FF)),
                 Status::S_OK);

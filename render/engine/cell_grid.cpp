@@ -8,25 +8,6 @@ std::uint32_t CellGrid::At(int row, int column) const {
   return cells_[static_cast<std::size_t>(row - 1) * stride_ + (column - 1)];
 }
 
-void CellGrid::StartFillingRow(int row) {
-  fillingRow_ = row;
-  if (!savingAhead_) {
-    if (static_cast<long long>(row - 1) * columns_ < SheetSavingAhead::kCellsWorthIt) return;
-    savingAhead_ = std::make_unique<SheetSavingAhead>();
-  }
-  int given = savingAhead_->RowsFinished();
-  if (row <= given) {
-    savingAhead_->Abandon();
-    return;
-  }
-  // Rows below the used rectangle hold no fill yet; they are given as empty.
-  for (++given; given < row; ++given) {
-    const bool inside = given <= rows_;
-    savingAhead_->RowFinished(inside ? &cells_[static_cast<std::size_t>(given - 1) * stride_] : nullptr,
-                              inside ? columns_ : 0);
-  }
-}
-
 bool CellGrid::FillArea(const CellRect& area, std::uint32_t colour) {
   const bool inside = area.lastRow <= rows_ && area.lastColumn <= columns_;
   if (!inside && !Reserve(std::max(rows_, area.lastRow), std::max(columns_, area.lastColumn))) {

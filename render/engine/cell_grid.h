@@ -1,21 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "render/engine/cell_rect.h"
 #include "render/workbook/sheet_content.h"
-#include "render/workbook/sheet_saving_ahead.h"
 
 // The fill colours of a worksheet's cells, kept dense over the rectangle from A1 to the
 // highest row and column ever filled. Rows grow by appending and columns by doubling the
 // row stride, so filling a picture row by row copies little.
-//
-// A fill that starts on a later row than the last one did takes the rows before it as
-// finished. Once they hold enough cells to be worth it, they are given to a
-// SheetSavingAhead, which writes them for the save on a second core while the later rows
-// are filled. A fill on a row already given abandons that work.
 class CellGrid {
  public:
   // The most cells the grid will hold (16 MB of colours, almost nine 800 × 600 pictures).
@@ -27,7 +20,6 @@ class CellGrid {
   // nothing changed, when the grid would have to grow past kMaxCells. A conversion fills one
   // cell at a time, nearly always inside the grid, which is inline.
   bool Fill(const CellRect& area, std::uint32_t colour) {
-    if (area.firstRow != fillingRow_) [[unlikely]] StartFillingRow(area.firstRow);
     const bool oneCell = area.firstRow == area.lastRow && area.firstColumn == area.lastColumn;
     if (!oneCell || area.lastRow > rows_ || area.lastColumn > columns_) return FillArea(area, colour);
     cells_[static_cast<std::size_t>(area.lastRow - 1) * stride_ + (area.lastColumn - 1)] = colour;
@@ -44,11 +36,7 @@ class CellGrid {
   // together first, so the pointer stays valid until the next Fill.
   const std::uint32_t* PackedFills();
 
-  // What a save can take from the rows finished so far; null until enough are finished.
-  SheetSavingAhead* SavingAhead() { return savingAhead_.get(); }
-
  private:
-  void StartFillingRow(int row);
   bool FillArea(const CellRect& area, std::uint32_t colour);
   bool Reserve(int rows, int columns);
   void SetStride(int stride);
@@ -57,6 +45,4 @@ class CellGrid {
   int columns_ = 0;
   int stride_ = 0;                    // allocated cells per row, at least columns_
   std::vector<std::uint32_t> cells_;  // rows_ × stride_
-  int fillingRow_ = 0;                // the first row of the last fill
-  std::unique_ptr<SheetSavingAhead> savingAhead_;
 };

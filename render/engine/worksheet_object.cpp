@@ -123,7 +123,7 @@ Status WorksheetObject::SaveAs(MemberCall& call) {
     return call.Raise(Status::STG_E_FILEALREADYEXISTS,
                       "a file of that name exists, and replacing it needs a confirmation");
   }
-  const SaveOutcome saved = WriteWorkbook(fileName, ContentOf(*sheet_), sheet_->cells.SavingAhead());
+  const SaveOutcome saved = WriteWorkbook(fileName, ContentOf(*sheet_));
   if (saved.written) return Status::S_OK;
   return call.Raise(SaveFailureCode(saved.systemError), saved.reason);
 }

@@ -4,7 +4,6 @@
 #include <ctime>
 #include <future>
 #include <new>
-#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -105,15 +104,6 @@ std::vector<DeflatedPart> DeflatedParts(const SheetContent& sheet, const FillPal
   return parts;
 }
 
-// The small parts, with the styles and the sheet written ahead, in the package's order.
-std::vector<DeflatedPart> PartsWithThoseAhead(const SheetContent& sheet, SheetPartsAhead ahead) {
-  PartDeflater deflater;
-  std::vector<DeflatedPart> parts = PartsBeforeTheStyles(deflater, SheetName(sheet));
-  parts.push_back(std::move(ahead.styles));
-  parts.push_back(std::move(ahead.worksheet));
-  return parts;
-}
-
 SaveOutcome Failed(const std::string& path, std::string reason, int systemError) {
   return {false, "The workbook could not be saved as \"" + path + "\": " + reason + ".",
           std::move(reason), systemError};
@@ -125,8 +115,7 @@ SaveOutcome FailedFile(const std::string& path, const ReplacingFile& file) {
 
 }  // namespace
 
-SaveOutcome WriteWorkbook(const std::string& path, const SheetContent& sheet,
-                          SheetSavingAhead* ahead) {
+SaveOutcome WriteWorkbook(const std::string& path, const SheetContent& sheet) {
   if (sheet.rows < 0 || sheet.columns < 0 || sheet.rows > kSheetRows ||
       sheet.columns > kSheetColumns) {
     return Failed(path, "the sheet is larger than a workbook can hold (1048576 rows, 16384 columns)", 0);
@@ -134,9 +123,7 @@ SaveOutcome WriteWorkbook(const std::string& path, const SheetContent& sheet,
   try {
     ReplacingFile file(path);
     if (!file.ok()) return FailedFile(path, file);
-    std::optional<SheetPartsAhead> done = ahead != nullptr ? ahead->TakeParts(sheet) : std::nullopt;
-    const std::vector<DeflatedPart> parts = done ? PartsWithThoseAhead(sheet, std::move(*done))
-                                                 : DeflatedParts(sheet, BuildFillPalette(sheet));
+    const std::vector<DeflatedPart> parts = DeflatedParts(sheet, BuildFillPalette(sheet));
     if (!WriteZipContainer(file, parts) || !file.Commit()) {
       if (file.errorNumber() != 0) return FailedFile(path, file);
       return Failed(path, "the zip container could not be written", EIO);
@@ -144,5 +131,8 @@ SaveOutcome WriteWorkbook(const std::string& path, const SheetContent& sheet,
     return {true, {}, {}, 0};
   } catch (const std::bad_alloc&) {
     return Failed(path, "there is not enough memory", ENOMEM);
+  } catch (const std::exception& error) {
+    // Whatever else either thread ran into: the save failed, and the file is left as it was.
+    return Failed(path, std::string("it failed unexpectedly (") + error.what() + ")", EIO);
   }
 }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "render/workbook/sheet_content.h"
-#include "render/workbook/sheet_saving_ahead.h"
 
 struct SaveOutcome {
   bool written = false;
@@ -17,7 +16,6 @@ struct SaveOutcome {
 
 // Writes a workbook holding the one sheet to exactly `path` (no extension added or
 // changed), as an Office Open XML package. The file appears whole or not at all: a
-// failed save leaves whatever was at `path` before untouched. The styles and the sheet are
-// taken from `ahead` when it has them for this sheet.
-SaveOutcome WriteWorkbook(const std::string& path, const SheetContent& sheet,
-                          SheetSavingAhead* ahead = nullptr);
+// failed save leaves whatever was at `path` before untouched, whatever fails on either of
+// the two threads the save uses: the failure comes back as the outcome.
+SaveOutcome WriteWorkbook(const std::string& path, const SheetContent& sheet);
