@@ -39,9 +39,9 @@ std::uint32_t Crc(const std::string& text) {
   return static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
 }
 
-// How a piece goes into the joined stream: deflated with a full flush, stored, or deflated
-// whole as the end.
-enum class Piece { kFlushed, kStored, kLastStream };
+// How a piece goes into the joined stream: deflated with a full flush, or deflated whole as
+// the end.
+enum class Piece { kFlushed, kLastStream };
 
 // `pieces` joined into one stream; the part is ended by the last piece itself when that is
 // kLastStream, else by an empty final block.
@@ -49,9 +49,7 @@ DeflatedPart Joined(const std::vector<std::pair<Piece, std::string>>& pieces) {
   PartDeflater deflater;
   JoinedDeflateStream joined;
   for (const auto& [how, content] : pieces) {
-    if (how == Piece::kStored) {
-      joined.AppendStored(content);
-    } else if (how == Piece::kFlushed) {
+    if (how == Piece::kFlushed) {
       const DeflatedPart piece = deflater.DeflatePiece(content);
       EXPECT_EQ(piece.crc32, Crc(content));
       joined.AppendFlushed({piece.data.get(), piece.size}, piece.crc32, piece.originalSize);
@@ -80,8 +78,7 @@ struct JoinCase {
 class JoinedStreams : public ::testing::TestWithParam<JoinCase> {};
 
 // Every piece boundary: stored blocks (random bytes), fixed codes (tiny pieces) and dynamic
-// codes (text), pieces that are empty, joins of several, and bytes stored between them,
-// longer than one stored block holds ("random", "runs").
+// codes (text), pieces that are empty, and joins of several.
 TEST_P(JoinedStreams, InflateToThePiecesInOrder) {
   const std::string& content = GetParam().content;
   for (const std::size_t cut : {std::size_t{0}, std::size_t{1}, content.size() / 3,
@@ -94,11 +91,7 @@ TEST_P(JoinedStreams, InflateToThePiecesInOrder) {
     ExpectContent(Joined({{kLastStream, content}}), content);
     ExpectContent(Joined({{kFlushed, first}, {kLastStream, second}}), content);
     ExpectContent(Joined({{kFlushed, first}, {kFlushed, second}, {kFlushed, third}}), content + third);
-    // Stored bytes between pieces, pieces one after another, and stored bytes last.
-    ExpectContent(Joined({{kStored, "<row r=\"7\">"}, {kFlushed, first}, {kStored, third},
-                          {kFlushed, second}, {kFlushed, third}, {kStored, "</row>"}}),
-                  "<row r=\"7\">" + first + third + second + third + "</row>");
-    ExpectContent(Joined({{kStored, second}, {kStored, first}, {kLastStream, third}}), second + first + third);
+    ExpectContent(Joined({{kFlushed, second}, {kFlushed, first}, {kLastStream, third}}), second + first + third);
   }
 }
 
@@ -118,9 +111,9 @@ TEST(PartDeflater, DeflatesEachTextAsIfAlone) {
   const std::string big = SheetLikeText(40000), small = "<c r=\"B2\" s=\"3\"/>";
   for (const std::string* text : {&big, &small, &big, &small}) {
     ExpectContent(deflater.Deflate("part", *text), *text);
-    const PartDeflater::InRoom piece = deflater.DeflatePieceInRoom(*text);
+    const DeflatedPart piece = deflater.DeflatePiece(*text);
     JoinedDeflateStream joined;
-    joined.AppendFlushed(piece.data, piece.crc32, text->size());
+    joined.AppendFlushed({piece.data.get(), piece.size}, piece.crc32, text->size());
     ExpectContent(joined.Finish("part"), *text);
   }
 }

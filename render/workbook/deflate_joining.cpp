@@ -5,12 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-constexpr std::size_t kLongestStoredBlock = 0xFFFF;
-
-}  // namespace
-
 std::uint8_t* JoinedDeflateStream::Grow(std::size_t count) {
   if (capacity_ - size_ < count) {
     const std::size_t capacity = std::max(size_ + count, 2 * capacity_ + 4096);
@@ -32,28 +26,11 @@ void JoinedDeflateStream::Reserve(std::size_t count) {
   }
 }
 
-// Every piece ends on a byte boundary, so a stored block's three header bits (final or
-// not, stored) take a byte of their own, followed by its length, the length's complement
-// and the bytes.
-void JoinedDeflateStream::AppendStoredBlock(std::string_view bytes, bool final) {
-  const auto length = static_cast<std::uint16_t>(bytes.size());
-  const std::uint8_t header[] = {static_cast<std::uint8_t>(final ? 1 : 0),
-                                 static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
-                                 static_cast<std::uint8_t>(~length), static_cast<std::uint8_t>(~length >> 8)};
-  std::uint8_t* out = Grow(sizeof header + bytes.size());
-  std::memcpy(out, header, sizeof header);
-  if (!bytes.empty()) std::memcpy(out + sizeof header, bytes.data(), bytes.size());
-}
-
-void JoinedDeflateStream::AppendStored(std::string_view bytes) {
-  crc_ = static_cast<std::uint32_t>(
-      crc32(crc_, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
-  contentSize_ += bytes.size();
-  while (!bytes.empty()) {
-    const std::string_view block = bytes.substr(0, kLongestStoredBlock);
-    AppendStoredBlock(block, false);
-    bytes.remove_prefix(block.size());
-  }
+// Every piece ends on a byte boundary, so a stored block's three header bits (final,
+// stored) take a byte of their own, followed by its length (0) and the length's complement.
+void JoinedDeflateStream::AppendEmptyFinalBlock() {
+  const std::uint8_t block[] = {1, 0, 0, 0xFF, 0xFF};
+  std::memcpy(Grow(sizeof block), block, sizeof block);
 }
 
 void JoinedDeflateStream::Append(std::span<const std::uint8_t> bytes, std::uint32_t contentCrc,
@@ -69,7 +46,7 @@ void JoinedDeflateStream::AppendFlushed(std::span<const std::uint8_t> piece, std
 }
 
 DeflatedPart JoinedDeflateStream::Finish(std::string name) {
-  AppendStoredBlock({}, true);
+  AppendEmptyFinalBlock();
   return TakePart(std::move(name));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Joining deflate pieces made separately, so that one part can be deflated in pieces, on
-// several cores and ahead of time, and still be one stream in the package.
+// two cores, and still be one stream in the package.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,17 +12,14 @@
 #include "render/workbook/deflated_part.h"
 
 // One raw deflate stream (RFC 1951) put together from pieces deflated with a full flush,
-// which end on a byte boundary with no block marked final, and from bytes stored as they
-// are, keeping the CRC-32 and size of what it inflates to. It ends with an empty final
-// block, or with a whole stream.
+// which end on a byte boundary with no block marked final, keeping the CRC-32 and size of
+// what it inflates to. It ends with an empty final block, or with a whole stream.
 class JoinedDeflateStream {
  public:
   // A piece ended by a full flush (PartDeflater::DeflatePiece), inflating to `contentSize`
   // bytes whose CRC-32 is `contentCrc`.
   void AppendFlushed(std::span<const std::uint8_t> piece, std::uint32_t contentCrc,
                      std::size_t contentSize);
-  // `bytes` in stored blocks of at most 65,535 bytes; nothing for none.
-  void AppendStored(std::string_view bytes);
   // Room for `count` bytes in all, made at once when the joined size is known ahead.
   void Reserve(std::size_t count);
   // The whole stream, ended by an empty final block; the object is then empty again.
@@ -32,7 +29,7 @@ class JoinedDeflateStream {
                           std::size_t contentSize, std::string name);
 
  private:
-  void AppendStoredBlock(std::string_view bytes, bool final);
+  void AppendEmptyFinalBlock();
   void Append(std::span<const std::uint8_t> bytes, std::uint32_t contentCrc, std::size_t contentSize);
   DeflatedPart TakePart(std::string name);
   // Room for `count` more bytes after those in use.

@@ -3,11 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
-
-struct isal_zstream;
 
 // One part of a package, deflated and ready to be stored in a zip container.
 struct DeflatedPart {
@@ -18,9 +15,11 @@ struct DeflatedPart {
   std::uint32_t crc32 = 0;       // of the content
 };
 
-// Deflates texts with ISA-L's igzip at its fastest level that still finds repeats (its
-// level 1): the sheet's markup repeats so much that slower levels save little, and igzip
-// deflates it in two thirds of libdeflate's time, the styles in half, to the same size.
+// Deflates texts at a fast level that still finds repeats: the sheet's markup repeats so
+// much that slower levels save little. Natively this is ISA-L's igzip at its level 1, which
+// deflates the sheet in two thirds of libdeflate's time and the styles in half, to the same
+// size (deflated_part_igzip.cpp); where igzip's x86 code cannot go, zlib at its level 1 (the
+// library is chosen by the build, and its state stays out of this header).
 //
 // A text is deflated either whole, as a complete stream, or as a piece ended by a full
 // flush: blocks none of which is final, ending on a byte boundary and referring to nothing
@@ -38,26 +37,7 @@ class PartDeflater {
   // `content` deflated as a piece ended by a full flush.
   DeflatedPart DeflatePiece(std::string_view content);
 
-  // The same piece in room the deflater keeps, valid until its next call: for pieces that
-  // are copied on at once.
-  struct InRoom {
-    std::span<const std::uint8_t> data;
-    std::uint32_t crc32;  // of the content
-  };
-  InRoom DeflatePieceInRoom(std::string_view content);
-
  private:
-  enum class Ending { kFinal, kFullFlush };
-  // Memory deflated into; pages never written cost nothing.
-  struct Room {
-    std::unique_ptr<std::uint8_t[]> bytes;
-    std::size_t size = 0;
-  };
-  // Deflates `content` into `room`, growing it when needed; returns the size deflated.
-  std::size_t DeflateInto(Room& room, std::string_view content, Ending ending);
-  DeflatedPart Deflated(std::string name, std::string_view content, Ending ending);
-
-  std::unique_ptr<isal_zstream> stream_;
-  std::unique_ptr<std::uint8_t[]> levelBuffer_;
-  Room room_;  // for pieces deflated in room
+  struct State;  // the deflate library's
+  std::unique_ptr<State> state_;
 };

@@ -3,39 +3,50 @@
 #include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
 
-#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
 #include <utility>
+
+// PartDeflater with ISA-L's igzip, the native build's deflater.
 
 namespace {
 
 constexpr int kLevel = 1;
 constexpr std::uint32_t kLevelBufferSize = ISAL_DEF_LVL1_DEFAULT;
 
+enum class Ending { kFinal, kFullFlush };
+
+// Memory deflated into; pages never written cost nothing.
+struct Room {
+  std::unique_ptr<std::uint8_t[]> bytes;
+  std::size_t size = 0;
+};
+
 }  // namespace
 
-PartDeflater::PartDeflater()
-    : stream_(std::make_unique<isal_zstream>()),
-      levelBuffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kLevelBufferSize)) {}
+struct PartDeflater::State {
+  isal_zstream stream{};
+  std::unique_ptr<std::uint8_t[]> levelBuffer = std::make_unique_for_overwrite<std::uint8_t[]>(kLevelBufferSize);
+
+  // Deflates `content` into `room`, growing it when needed; returns the size deflated.
+  std::size_t DeflateInto(Room& room, std::string_view content, Ending ending);
+  DeflatedPart Deflated(std::string name, std::string_view content, Ending ending);
+};
+
+PartDeflater::PartDeflater() : state_(std::make_unique<State>()) {}
 
 PartDeflater::~PartDeflater() = default;
 
 DeflatedPart PartDeflater::Deflate(std::string name, std::string_view content) {
-  return Deflated(std::move(name), content, Ending::kFinal);
+  return state_->Deflated(std::move(name), content, Ending::kFinal);
 }
 
 DeflatedPart PartDeflater::DeflatePiece(std::string_view content) {
-  return Deflated({}, content, Ending::kFullFlush);
+  return state_->Deflated({}, content, Ending::kFullFlush);
 }
 
-PartDeflater::InRoom PartDeflater::DeflatePieceInRoom(std::string_view content) {
-  const std::size_t size = DeflateInto(room_, content, Ending::kFullFlush);
-  return {{room_.bytes.get(), size}, crc32_gzip_refl(0, reinterpret_cast<const unsigned char*>(content.data()), content.size())};
-}
-
-DeflatedPart PartDeflater::Deflated(std::string name, std::string_view content, Ending ending) {
+DeflatedPart PartDeflater::State::Deflated(std::string name, std::string_view content, Ending ending) {
   Room room;
   DeflatedPart part;
   part.name = std::move(name);
@@ -46,12 +57,11 @@ DeflatedPart PartDeflater::Deflated(std::string name, std::string_view content, 
   return part;
 }
 
-std::size_t PartDeflater::DeflateInto(Room& room, std::string_view content, Ending ending) {
+std::size_t PartDeflater::State::DeflateInto(Room& room, std::string_view content, Ending ending) {
   if (content.size() > std::numeric_limits<std::uint32_t>::max() / 2) throw std::bad_alloc();
-  isal_zstream& stream = *stream_;
   isal_deflate_init(&stream);
   stream.level = kLevel;
-  stream.level_buf = levelBuffer_.get();
+  stream.level_buf = levelBuffer.get();
   stream.level_buf_size = kLevelBufferSize;
   stream.flush = ending == Ending::kFullFlush ? FULL_FLUSH : NO_FLUSH;
   stream.end_of_stream = ending == Ending::kFinal ? 1 : 0;
