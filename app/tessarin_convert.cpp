@@ -122,6 +122,15 @@ std::optional<FitBox> ParseBox(std::string_view text) {
   return FitBox{*width, *height};
 }
 
+// Whether `text` has the shape of a box, "WxH" in digits, whatever its numbers.
+bool ShapedLikeABox(std::string_view text) {
+  const std::size_t by = text.find_first_of("xX");
+  auto digits = [](std::string_view part) {
+    return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  return by != std::string_view::npos && digits(text.substr(0, by)) && digits(text.substr(by + 1));
+}
+
 // Reads options and operands in any order; "--" ends the options.
 class ArgumentReader {
  public:
@@ -164,6 +173,11 @@ class ArgumentReader {
     } else if (argument == "--dither") {
       options_.converter.preparation.dither = true;
     } else if (argument == "--fit") {
+      // --fit's box is optional, so a box after it would be taken for a file name: the
+      // workbook, named like a size, or the picture, which then seems missing.
+      if (at_ + 1 < arguments_.size() && ShapedLikeABox(arguments_[at_ + 1]))
+        return UsageError{"--fit takes its box joined to it: write --fit=" + arguments_[at_ + 1] + ", not --fit " +
+                          arguments_[at_ + 1]};
       options_.converter.preparation.fit = kDefaultFitBox;
     } else if (argument.starts_with("--fit=")) {
       const auto box = ParseBox(argument.substr(6));
