@@ -12,7 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -41,6 +41,7 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::StartsWith;
 
+// Processor time, not wall time: the machines the tests run on are shared.
 constexpr double kSecondsAllowed = 2;
 constexpr long kMostResidentKb = 256 * 1024;
 
@@ -186,7 +187,7 @@ void ExpectAClearAnswerFromTheCommandLine(const HostileCase& hostile, const std:
   ::testing::Test::RecordProperty(prefix + "cli_ms", static_cast<int>(run.seconds * 1000));
   ::testing::Test::RecordProperty(prefix + "cli_maxrss_kb", static_cast<int>(run.maxResidentKb));
   EXPECT_EQ(run.signal, 0) << run.err;
-  EXPECT_LT(run.seconds, kSecondsAllowed);
+  EXPECT_LT(run.processorSeconds, kSecondsAllowed);
   EXPECT_LT(run.maxResidentKb, kMostResidentKb);
   EXPECT_THAT(run.err, Not(HasSubstr("Sanitizer")));
 
@@ -261,15 +262,15 @@ TEST_P(HostileFile, GetsAClearAnswerFromTheWindow) {
   if (hostile.outcome == Outcome::kTooLarge) program.messages.Answer(MessageAnswer::Ok);
 
   const long peakBefore = PeakResidentKb();
-  const auto start = std::chrono::steady_clock::now();
+  const std::clock_t start = std::clock();
   {
     std::optional<ActingAsOrdinaryUser> ordinary;
     if (hostile.asOrdinaryUser) ordinary.emplace();
     program.Open(picture_);
   }
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  RecordProperty("window_ms", static_cast<int>(took.count() * 1000));
-  EXPECT_LT(took.count(), kSecondsAllowed);
+  const double took = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  RecordProperty("window_ms", static_cast<int>(took * 1000));
+  EXPECT_LT(took, kSecondsAllowed);
   EXPECT_LT(PeakResidentKb() - peakBefore, 64 * 1024) << "the peak memory grew by that much";
 
   const CanvasReading shown(program.handlers.Canvas());

@@ -30,6 +30,7 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::StartsWith;
 
+// Processor time, not wall time: the machines the tests run on are shared.
 #ifdef TESSARIN_SANITIZED
 constexpr double kSecondsAllowed = 10;  // the sanitizers slow the reader's own code down
 #else
@@ -165,7 +166,7 @@ TEST_P(HostileWorkbook, GetsItsOwnAnswerFromTheCommandLine) {
   RecordProperty("ms", static_cast<int>(run.seconds * 1000));
   RecordProperty("maxrss_kb", static_cast<int>(run.maxResidentKb));
   EXPECT_EQ(run.signal, 0) << run.err;
-  EXPECT_LT(run.seconds, kSecondsAllowed);
+  EXPECT_LT(run.processorSeconds, kSecondsAllowed);
   EXPECT_LT(run.maxResidentKb, kMostResidentKb);
   EXPECT_THAT(run.err, Not(HasSubstr("Sanitizer")));
 

@@ -159,6 +159,8 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const ProgramOp
       }
     }
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.processorSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     run.maxResidentKb = usage.ru_maxrss;
     if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);

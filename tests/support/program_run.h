@@ -28,7 +28,8 @@ struct ProgramRun {
   int signal = 0;     // the signal that ended it, else 0
   std::string out;
   std::string err;
-  double seconds = 0;
+  double seconds = 0;           // wall time
+  double processorSeconds = 0;  // user and system time: what the run itself cost, however busy the machine
   long maxResidentKb = 0;
 };
 
