@@ -22,3 +22,5 @@ add_dependencies(converter_options_test tessarin-convert)
 if(TESSARIN_SANITIZE)
   target_compile_definitions(converter_options_test PRIVATE TESSARIN_SANITIZED)
 endif()
+# tessarin-convert's command line, read without running the program.
+tessarin_add_test(command_line_test SOURCES command_line_test.cpp LIBS tessarin_command_line)

@@ -87,8 +87,9 @@ TEST_F(ToPictureCommand, HelpShowsBothDirectionsOnStandardOutput) {
   }
 }
 
-// Wrong usage: the usage on standard error, exit code 1, and nothing written. "WORKBOOK" and
-// "PICTURE" stand for a real workbook and a picture path in the scratch folder.
+// Wrong usage: what is wrong on standard error (with the usage when the command line itself
+// is wrong), exit code 1, and nothing written. "WORKBOOK" and "PICTURE" stand for a real
+// workbook and a picture path in the scratch folder.
 struct UsageCase {
   const char* label;
   std::vector<std::string> arguments;
@@ -109,25 +110,24 @@ TEST_P(WrongToPictureUsage, SaysWhyAndWritesNothing) {
   }
   const ProgramRun run = Run(arguments);
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_THAT(run.err, StartsWith(GetParam().error));
+  EXPECT_THAT(run.err, StartsWith("tessarin-convert: " + GetParam().error));
   EXPECT_THAT(run.out, IsEmpty());
   EXPECT_EQ(folder_.Names(), std::set<std::string>{"book.xlsx"});
 }
 
-const std::string kUsage = "Usage: tessarin-convert --to-picture";
-
 INSTANTIATE_TEST_SUITE_P(
     Arguments, WrongToPictureUsage,
-    ::testing::Values(UsageCase{"NothingButTheOption", {"--to-picture"}, kUsage},
-                      UsageCase{"OnlyTheWorkbook", {"--to-picture", "WORKBOOK"}, kUsage},
-                      UsageCase{"ThreeOperands", {"--to-picture", "WORKBOOK", "PICTURE", "PICTURE"}, kUsage},
-                      UsageCase{"UnknownOption", {"--to-picture", "--gradients", "WORKBOOK", "PICTURE"}, kUsage},
-                      UsageCase{"CellSizeBelongsToTheOtherWay", {"--to-picture", "--cell-size", "3", "WORKBOOK", "PICTURE"}, kUsage},
-                      UsageCase{"EmptyPictureName", {"--to-picture", "WORKBOOK", ""}, kUsage},
-                      UsageCase{"TransparentBitmap",
-                                {"--to-picture", "--transparent", "WORKBOOK", "BMP"},
-                                "tessarin-convert: "},
-                      UsageCase{"PictureIsTheWorkbook", {"--to-picture", "WORKBOOK", "WORKBOOK"}, "tessarin-convert: "}),
+    ::testing::Values(
+        UsageCase{"NothingButTheOption", {"--to-picture"}, "give a workbook and a picture\nUsage: tessarin-convert --to-picture"},
+        UsageCase{"OnlyTheWorkbook", {"--to-picture", "WORKBOOK"}, "give a workbook and a picture\n"},
+        UsageCase{"ThreeOperands", {"--to-picture", "WORKBOOK", "PICTURE", "PICTURE"}, "give a workbook and a picture\n"},
+        UsageCase{"UnknownOption", {"--to-picture", "--gradients", "WORKBOOK", "PICTURE"},
+                  "there is no option \"--gradients\"\nUsage: tessarin-convert --to-picture"},
+        UsageCase{"CellSizeBelongsToTheOtherWay", {"--to-picture", "--cell-size", "3", "WORKBOOK", "PICTURE"},
+                  "--cell-size does not go with --to-picture\n"},
+        UsageCase{"EmptyPictureName", {"--to-picture", "WORKBOOK", ""}, "an empty name was given for a file\n"},
+        UsageCase{"TransparentBitmap", {"--to-picture", "--transparent", "WORKBOOK", "BMP"}, ""},
+        UsageCase{"PictureIsTheWorkbook", {"--to-picture", "WORKBOOK", "WORKBOOK"}, ""}),
     CaseLabel());
 
 TEST_F(ToPictureCommand, AFailedWriteLeavesNothingAndKeepsWhatWasThere) {

@@ -1,0 +1,78 @@
+#include "app/command_line/usage.h"
+
+const char* const kSynopsis =
+    "Usage: tessarin-convert [OPTIONS] PICTURE WORKBOOK\n"
+    "       tessarin-convert [OPTIONS] PICTURE... --output-dir DIR\n"
+    "       tessarin-convert --to-picture [OPTIONS] WORKBOOK PICTURE\n";
+
+namespace {
+
+constexpr const char* kToWorkbookHelp =
+    "\n"
+    "Renders PICTURE into the spreadsheet workbook WORKBOOK: every pixel becomes one cell\n"
+    "filled with that pixel's colour, exactly as Tessarin's window does for a picture that\n"
+    "was not painted on. WORKBOOK is written under exactly the name given. With --output-dir,\n"
+    "each PICTURE is written to DIR/NAME.xlsx, NAME being the picture's file name without its\n"
+    "extension; pictures of the same name get NAME-2.xlsx, NAME-3.xlsx ... in the order given,\n"
+    "so none replaces another's workbook. The pictures are converted on all processor cores.\n"
+    "\n"
+    "PICTURE may be a Windows bitmap, JPEG, icon, cursor, GIF, PCX or PNG file of at most\n"
+    "800 x 600 pixels, or larger with --fit; the format is recognised by the file's first\n"
+    "bytes. A photo is turned upright as its EXIF orientation says, and measured upright.\n"
+    "\n"
+    "Options (a value may follow its option, or be joined to it by '='):\n"
+    "  --fit[=WxH]      scale a larger picture down, keeping its shape, to fit a box of W x H\n"
+    "                   pixels (default 798x598, the canvas, so every cell is filled; at most\n"
+    "                   800x600); never scaled up. Pictures of up to 100 megapixels are taken.\n"
+    "                   The box is optional, so it is always joined: --fit=640x480.\n"
+    "  --colours N      reduce the picture to at most N colours, N from 2 to 64000, chosen to\n"
+    "                   look closest (also --colors). LibreOffice Calc opens a workbook of many\n"
+    "                   colours slowly: for it choose 4096 or fewer (4 s to open; 16384 take\n"
+    "                   about half a minute, 64000 about three minutes).\n"
+    "  --dither         with --colours: spread each pixel's colour error over its neighbours,\n"
+    "                   so that gradients stay smooth with few colours\n"
+    "  --cell-size N    row height N points and the matching column width, N from 1 to 5, as\n"
+    "                   the window offers them (default 1: the smallest cells)\n"
+    "  --cell-pixels N  square cells of N x N screen pixels at 100 % zoom, N from 1 to 64\n"
+    "                   (not with --cell-size)\n"
+    "  --output-dir DIR write one workbook per PICTURE into the folder DIR\n"
+    "  --verbose        say what was done to each picture: its size, fitting, colours and\n"
+    "                   the colour error (mean and largest distance in sRGB units)\n"
+    "  --help           show this text\n"
+    "\n"
+    "Exit status: 0 converted; 1 wrong usage; 2 picture larger than 800 x 600 (without\n"
+    "--fit); 3 picture file unreadable, damaged, holding no picture Tessarin can show, or\n"
+    "larger than --fit takes; 4 workbook not written; 5 with --output-dir: some pictures\n"
+    "were not converted (each is reported on a line of its own; the others were written).\n";
+
+constexpr const char* kToPictureHelp =
+    "\n"
+    "Usage: tessarin-convert --to-picture [--transparent] [--cell-pixels-as-shown] WORKBOOK PICTURE\n"
+    "\n"
+    "With --to-picture, draws the first worksheet of the .xlsx workbook WORKBOOK into PICTURE:\n"
+    "every cell's fill colour becomes one pixel, the cell in row r and column c the pixel\n"
+    "(c-1, r-1), from A1 to the last filled cell; cells without a fill are white. PICTURE is a\n"
+    "PNG picture, or a 24-bit BMP when its name ends in .bmp, written under exactly that name.\n"
+    "Colours are read as spreadsheet applications write them (rgb, indexed with the default or\n"
+    "the workbook's own palette, theme with tint, auto); a patterned fill is drawn as the mix\n"
+    "of its two colours seen from a distance. Gradients and conditional formats are ignored.\n"
+    "\n"
+    "  --transparent           cells without a fill are transparent (PNG only)\n"
+    "  --cell-pixels-as-shown  each cell is as many pixels wide and high as a spreadsheet\n"
+    "                          application shows it at 100 %, so the picture looks like the sheet\n"
+    "\n"
+    "Limits: at most 512 MB of the workbook's parts are read, the used range may hold at most\n"
+    "16777216 cells, and the picture may be at most 16384 x 16384 pixels.\n"
+    "\n"
+    "Exit status with --to-picture: 0 drawn; 1 wrong usage; 2 used range too large for a\n"
+    "picture; 3 workbook unreadable, damaged or without a filled cell; 4 picture not written;\n"
+    "5 workbook refused as unsafe (a zip bomb or an XML bomb).\n";
+
+}  // namespace
+
+std::string HelpText() { return std::string(kSynopsis) + kToWorkbookHelp + kToPictureHelp; }
+
+std::string WrongUsageText(const UsageError& error) {
+  const char* usage = error.direction == Direction::kWorkbookToPicture ? kToPictureHelp + 1 : kSynopsis;
+  return "tessarin-convert: " + error.message + "\n" + usage + "Try 'tessarin-convert --help' for the options.\n";
+}
