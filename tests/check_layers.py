@@ -8,8 +8,11 @@ to the pictures in canvas/pictures, not to the canvas in canvas/); a program's s
 to the program. A file may include the headers of its own layer and of the layers its layer
 links, and Qt headers only when its layer links Qt.
 
-Usage: check_layers.py LAYER_MAP SOURCE_DIR. Prints every include that breaks the rule and
-exits 1 if there is any.
+It also checks that the document of the layers (docs/layers.md) names every layer the build
+has, in backquotes, so that a new layer cannot go undescribed.
+
+Usage: check_layers.py LAYER_MAP SOURCE_DIR [LAYERS_DOCUMENT]. Prints every include that
+breaks the rule and every layer the document leaves out, and exits 1 if there is any.
 """
 
 import os
@@ -88,6 +91,13 @@ def violations(path, layer, libraries, source_dir):
             yield where + f'includes "{header}" of {libraries[owner].name}, which it does not link'
 
 
+def undocumented(layers, document):
+    text = open(document, encoding="utf-8").read()
+    for layer in layers:
+        if f"`{layer.name}`" not in text:
+            yield f"{document}: names no layer `{layer.name}`, which the build has"
+
+
 def main():
     layer_map, source_dir = sys.argv[1], sys.argv[2]
     layers = read_layer_map(layer_map)
@@ -97,6 +107,8 @@ def main():
     for path, layer in files_of(layers, libraries, source_dir):
         checked += 1
         found.extend(violations(path, layer, libraries, source_dir))
+    if len(sys.argv) > 3:
+        found.extend(undocumented(layers, sys.argv[3]))
     for problem in found:
         print(problem)
     if checked == 0:
