@@ -28,6 +28,11 @@ struct Picture {
   std::vector<std::uint32_t> pixels;
 
   bool HasPixels() const { return !pixels.empty(); }
+  // Whether it holds a pixel for every place of its size: not only measured, and whole.
+  bool HasAllItsPixels() const {
+    return width > 0 && height > 0 &&
+           pixels.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  }
 };
 
 inline constexpr std::uint32_t kWhitePixel = 0xFFFFFFFFu;

@@ -12,12 +12,6 @@
 
 namespace {
 
-bool HasAllItsPixels(const Picture& picture) {
-  return picture.width > 0 && picture.height > 0 &&
-         picture.pixels.size() ==
-             static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
-}
-
 // The palette as pixels, as OKLab colours and in linear light: the chosen OKLab colours
 // rounded to the nearest pixels, so a colour two choices round to the same appears once.
 struct Palette {
@@ -150,7 +144,7 @@ ColourError ErrorBetween(const std::vector<std::uint32_t>& before,
 }  // namespace
 
 ChosenColours ChooseColours(const Picture& picture, int colours, bool dither) {
-  if (!HasAllItsPixels(picture)) return {};
+  if (!picture.HasAllItsPixels()) return {};
   colours = std::clamp(colours, kFewestChosenColours, kMostChosenColours);
   const ColourHistogram histogram = HistogramOf(picture.pixels);
   ChosenColours chosen;

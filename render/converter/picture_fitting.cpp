@@ -189,12 +189,6 @@ class Fitter {
   int nextSourceRow_ = 0;
 };
 
-bool HasAllItsPixels(const Picture& picture) {
-  return picture.width > 0 && picture.height > 0 &&
-         picture.pixels.size() ==
-             static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
-}
-
 }  // namespace
 
 FitBox FittedSize(int width, int height, FitBox box) {
@@ -212,14 +206,14 @@ FitBox FittedSize(int width, int height, FitBox box) {
 }
 
 Picture FitPicture(const Picture& picture, FitBox box) {
-  if (!HasAllItsPixels(picture)) return {};
+  if (!picture.HasAllItsPixels()) return {};
   const FitBox size = FittedSize(picture.width, picture.height, box);
   if (size.width == 0) return {};
   return ScalePictureDown(picture, size);
 }
 
 Picture ScalePictureDown(const Picture& picture, FitBox size) {
-  if (!HasAllItsPixels(picture) || size.width <= 0 || size.height <= 0) return {};
+  if (!picture.HasAllItsPixels() || size.width <= 0 || size.height <= 0) return {};
   if (size.width > picture.width || size.height > picture.height) return {};
   if (size.width == picture.width && size.height == picture.height) return picture;
   return Fitter(picture, size).Run();
