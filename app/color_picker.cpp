@@ -176,7 +176,8 @@ bool ColorPicker::HandleDropDownKey(QAbstractButton& button, int key) {
 void ColorPicker::MoveFocusInGrid(QAbstractButton& from, int key) {
   const int rows = static_cast<int>(swatches_.size()) / kColumns;
   if (&from == otherColours_) {
-    if (key == Qt::Key_Up) swatches_[(rows - 1) * kColumns + columnLeft_]->setFocus(Qt::OtherFocusReason);
+    if (key == Qt::Key_Up)
+      swatches_[(rows - 1) * kColumns + columnLeft_]->setFocus(Qt::OtherFocusReason);
     return;
   }
   const auto at = std::find(swatches_.begin(), swatches_.end(), &from);

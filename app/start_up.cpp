@@ -107,16 +107,15 @@ int RunWindow(GuardedApplication& application, MessageBoxService& messages) {
 
 QtMessageHandler previousMessageHandler = nullptr;
 
-// Set while the application object connects to the display. Qt's messages are held back
-// meanwhile: when the connection fails, they and Qt's fatal message give way to the one
-// line of the program's own; when it succeeds, they are passed on as they came.
+// While the application object connects to the display, Qt's messages are held back
+// (heldMessages is set): when the connection fails, they and Qt's fatal message give way
+// to the one line of the program's own; when it succeeds, they are passed on as they came.
 struct HeldMessage {
   QtMsgType type;
   QByteArray file, function, category;  // the context, which cannot be copied
   int line;
   QString text;
 };
-bool connecting = false;
 std::vector<HeldMessage>* heldMessages = nullptr;
 QString noDisplayLine;
 
@@ -138,7 +137,7 @@ void SayNoDisplay() {
 // instead of an abort. A display that is named but does not answer is reported in the
 // program's words, like no display at all; any other failure in Qt's.
 void HandleMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (connecting && heldMessages) {
+  if (heldMessages) {
     if (type != QtFatalMsg) {
       heldMessages->push_back({type, context.file, context.function, context.category,
                                context.line, message});
@@ -158,17 +157,14 @@ void HandleMessage(QtMsgType type, const QMessageLogContext& context, const QStr
   if (type == QtFatalMsg) std::_Exit(kFatalExitCode);
 }
 
-// Ends holding Qt's messages back and passes on those held.
+// Holds Qt's messages back from its making until Release() or its end, then passes on
+// those held.
 class HoldMessagesWhileConnecting final {
  public:
-  HoldMessagesWhileConnecting() {
-    heldMessages = &held_;
-    connecting = true;
-  }
+  HoldMessagesWhileConnecting() { heldMessages = &held_; }
   ~HoldMessagesWhileConnecting() { Release(); }
   void Release() {
-    if (!connecting) return;
-    connecting = false;
+    if (heldMessages != &held_) return;
     heldMessages = nullptr;
     for (const HeldMessage& held : held_) PassOn(held);
     held_.clear();
