@@ -73,6 +73,12 @@ void Describe(QWidget* control, const char* name, const char* description) {
   if (description) control->setAccessibleDescription(QString::fromUtf8(description));
 }
 
+// A button that shows only a picture says its name to the mouse too, as its tooltip.
+void DescribePictureButton(QWidget* button, const char* name, const char* description) {
+  Describe(button, name, description);
+  button->setToolTip(QString::fromUtf8(name));
+}
+
 }  // namespace
 
 void DescribeForAssistiveTools(MainWindow& window) {
@@ -95,6 +101,7 @@ void DescribeForAssistiveTools(MainWindow& window) {
   // box as its label; a name of its own would hide the selected size.
   Describe(window.组合框1, nullptr, "表格中每个单元格的大小，从 1 到 5");
   Describe(window.标签3, nullptr, "单元大小的单位");
-  Describe(window.按钮_打开, "打开图片", "选择一个图片文件，放到画板上。回车键也能打开");
-  Describe(window.按钮_制作, "制作表格", "把画板显示的图画转换成 Excel 表格，并选择保存的位置");
+  DescribePictureButton(window.按钮_打开, "打开图片", "选择一个图片文件，放到画板上。回车键也能打开");
+  DescribePictureButton(window.按钮_制作, "制作表格",
+                        "把画板显示的图画转换成 Excel 表格，并选择保存的位置");
 }

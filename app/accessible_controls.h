@@ -2,7 +2,8 @@
 // What assistive tools (a screen reader, through AT-SPI) learn about the main window: an
 // accessible name and description for every control, and fitting roles for the two
 // controls that are plain widgets to the toolkit: the canvas, and the progress bar, whose
-// value they can read and follow.
+// value they can read and follow. The two picture buttons show their names to the mouse
+// as tooltips, having no text to show.
 
 class MainWindow;
 

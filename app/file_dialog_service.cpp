@@ -22,7 +22,10 @@ QStringList QtNameFilters(const QString& filter) {
 namespace {
 
 // Qt's save dialog accepts a name in a folder that does not exist; this one refuses it,
-// and refuses it in the open dialog too, with Qt's own wording for a missing path.
+// and refuses it in the open dialog too. Its warnings are in Qt's own wording, which
+// Qt's translations carry into the user's language (hence QFileDialog::tr: they are
+// found under Qt's file dialog's name): a missing folder as Qt's folder dialog says it, a
+// missing file as Qt's open dialog does.
 //
 // An open dialog that wants an existing file checks for it here, when Open is pressed,
 // instead of in Qt's ExistingFile mode: that mode enables Open only while the file is in
@@ -43,11 +46,13 @@ class PathCheckingFileDialog final : public QFileDialog {
   // Whether the chosen path may be confirmed; warns when not.
   bool Checked(const QFileInfo& info) {
     if (pathMustExist_ && !info.isDir() && !info.dir().exists()) {
-      Warn(tr("%1\nPath not found.\nPlease verify the correct path was given."), info.path());
+      Warn(QFileDialog::tr("%1\nDirectory not found.\nPlease verify the correct directory name "
+                           "was given."),
+           info.path());
       return false;
     }
     if (fileMustExist_ && !info.exists()) {
-      Warn(tr("%1\nFile not found.\nPlease verify the correct file name was given."),
+      Warn(QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given."),
            info.fileName());
       return false;
     }

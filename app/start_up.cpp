@@ -9,11 +9,14 @@
 #include <QTranslator>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "app/colour_chooser.h"
+#include "app/display_check.h"
 #include "app/fatal_failure.h"
 #include "app/file_dialog_service.h"
 #include "app/guarded_application.h"
@@ -104,13 +107,72 @@ int RunWindow(GuardedApplication& application, MessageBoxService& messages) {
 
 QtMessageHandler previousMessageHandler = nullptr;
 
-// Qt ends the process itself on a fatal error (no display, no platform plugin); end it
-// with the program's failure code instead of an abort, after Qt's own message.
-void EndOnFatalMessage(QtMsgType type, const QMessageLogContext& context,
-                       const QString& message) {
+// While the application object connects to the display, Qt's messages are held back
+// (heldMessages is set): when the connection fails, they and Qt's fatal message give way
+// to the one line of the program's own; when it succeeds, they are passed on as they came.
+struct HeldMessage {
+  QtMsgType type;
+  QByteArray file, function, category;  // the context, which cannot be copied
+  int line;
+  QString text;
+};
+std::vector<HeldMessage>* heldMessages = nullptr;
+QString noDisplayLine;
+
+void PassOn(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (previousMessageHandler) previousMessageHandler(type, context, message);
+}
+
+void PassOn(const HeldMessage& held) {
+  const QMessageLogContext context(held.file.constData(), held.line, held.function.constData(),
+                                   held.category.constData());
+  PassOn(held.type, context, held.text);
+}
+
+void SayNoDisplay() {
+  std::fprintf(stderr, "%s\n", noDisplayLine.toLocal8Bit().constData());
+}
+
+// Qt ends the process itself on a fatal error; end it with the program's failure code
+// instead of an abort. A display that is named but does not answer is reported in the
+// program's words, like no display at all; any other failure in Qt's.
+void HandleMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (heldMessages) {
+    if (type != QtFatalMsg) {
+      heldMessages->push_back({type, context.file, context.function, context.category,
+                               context.line, message});
+      return;
+    }
+    const bool noDisplay = std::any_of(heldMessages->begin(), heldMessages->end(),
+                                       [](const HeldMessage& held) {
+      return held.text.contains(QLatin1String("could not connect to display"));
+    });
+    if (noDisplay) {
+      SayNoDisplay();
+      std::_Exit(kFatalExitCode);
+    }
+    for (const HeldMessage& held : *heldMessages) PassOn(held);
+  }
+  PassOn(type, context, message);
   if (type == QtFatalMsg) std::_Exit(kFatalExitCode);
 }
+
+// Holds Qt's messages back from its making until Release() or its end, then passes on
+// those held.
+class HoldMessagesWhileConnecting final {
+ public:
+  HoldMessagesWhileConnecting() { heldMessages = &held_; }
+  ~HoldMessagesWhileConnecting() { Release(); }
+  void Release() {
+    if (heldMessages != &held_) return;
+    heldMessages = nullptr;
+    for (const HeldMessage& held : held_) PassOn(held);
+    held_.clear();
+  }
+
+ private:
+  std::vector<HeldMessage> held_;
+};
 
 }  // namespace
 
@@ -123,10 +185,21 @@ void ShowCentred(QWidget& window) {
 }
 
 int RunProgram(int& argc, char** argv) {
-  previousMessageHandler = qInstallMessageHandler(EndOnFatalMessage);
+  previousMessageHandler = qInstallMessageHandler(HandleMessage);
+  // The program's own words, before any window: the line said without a display.
+  const std::unique_ptr<QTranslator> programWords =
+      LoadProgramTranslation(QLocale::system(), ProgramTranslationsFolder());
+  noDisplayLine = NoDisplayLine(programWords.get());
+  if (!NamesADisplay(DisplaySettingsOf(argc, argv))) {
+    SayNoDisplay();
+    return kFatalExitCode;
+  }
+
   QtMessageBoxService messages;
   try {
+    HoldMessagesWhileConnecting hold;
     GuardedApplication application(argc, argv, messages);
+    hold.Release();
     // Before anything can show a dialog or a box (a failure's box too), so that each has
     // the toolkit's words in the user's language; kept as long as the application.
     const std::unique_ptr<QTranslator> toolkitWords =

@@ -1,6 +1,8 @@
 #include "app/toolkit_translation.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -33,5 +35,30 @@ std::unique_ptr<QTranslator> InstallToolkitTranslation(const QLocale& locale) {
   if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder))
     return nullptr;
   QCoreApplication::installTranslator(translator.get());
+  return translator;
+}
+
+QString ProgramTranslationsFolder(const QString& programFolder, const QString& installedFolder) {
+  const QDir program(programFolder);
+  for (const QString& candidate : {QStringLiteral("translations"), installedFolder}) {
+    if (candidate.isEmpty()) continue;
+    const QString folder = QDir::cleanPath(program.absoluteFilePath(candidate));
+    if (QFileInfo(folder).isDir()) return folder;
+  }
+  return {};
+}
+
+QString ProgramTranslationsFolder() {
+  const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+  if (programFolder.isEmpty()) return {};
+  return ProgramTranslationsFolder(programFolder,
+                                   QStringLiteral(TESSARIN_INSTALLED_TRANSLATIONS));
+}
+
+std::unique_ptr<QTranslator> LoadProgramTranslation(const QLocale& locale, const QString& folder) {
+  if (folder.isEmpty()) return nullptr;
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(locale, QStringLiteral("tessarin"), QStringLiteral("_"), folder))
+    return nullptr;
   return translator;
 }

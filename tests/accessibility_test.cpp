@@ -3,11 +3,14 @@
 // progress bar's value and the colour picker's colour.
 
 #include <QAccessible>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <gmock/gmock.h>
 
 #include <set>
@@ -114,6 +117,25 @@ TEST_F(AccessibilityTest, EveryControlHasANameAndDescriptionOfItsOwn) {
     if (!qobject_cast<QLabel*>(control)) {
       EXPECT_TRUE(names.insert(reading.name).second) << which << " shares its name";
     }
+  }
+}
+
+// A picture says nothing to the mouse: the two picture buttons show their names when the
+// mouse rests on them. Their places are checked with the window's layout.
+TEST_F(AccessibilityTest, ThePictureButtonsShowTheirNamesAsTooltips) {
+  for (const auto& [objectName, name] : {std::pair{"按钮_打开", "打开图片"},
+                                         std::pair{"按钮_制作", "制作表格"}}) {
+    QWidget* button = Control(QString::fromUtf8(objectName));
+    ASSERT_NE(button, nullptr) << objectName;
+    EXPECT_EQ(button->toolTip(), QString::fromUtf8(name)) << objectName;
+    EXPECT_EQ(button->toolTip(), Read(button).name) << objectName;
+
+    const QPoint resting(22, 22);
+    QHelpEvent rest(QEvent::ToolTip, resting, button->mapToGlobal(resting));
+    QApplication::sendEvent(button, &rest);
+    EXPECT_TRUE(QToolTip::isVisible()) << objectName;
+    EXPECT_EQ(QToolTip::text(), QString::fromUtf8(name)) << objectName;
+    QToolTip::hideText();
   }
 }
 

@@ -30,3 +30,9 @@ gtest_discover_tests(high_dpi_test
   DISCOVERY_MODE PRE_TEST
   DISCOVERY_TIMEOUT 60
   PROPERTIES TIMEOUT 120 LABELS unit ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
+# Setting up a new machine: scripts/setup waits while another apt or dpkg holds the
+# package locks (here lock files of the test's own), says so, and gives up after its limit.
+add_test(NAME setup_waits_for_the_package_lock
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/setup_lock_test ${PROJECT_SOURCE_DIR}/scripts/setup)
+set_tests_properties(setup_waits_for_the_package_lock PROPERTIES LABELS unit TIMEOUT 60)

@@ -154,7 +154,10 @@ TEST_F(QtFileDialogTest, SaveRefusesAFolderThatDoesNotExist) {
     dialog.reject();
   });
   script.Then<QMessageBox>([](QMessageBox& warning) {
-    EXPECT_THAT(warning.text().toStdString(), HasSubstr("Path not found"));
+    EXPECT_EQ(warning.text(), QDir::toNativeSeparators(QDir::current().absoluteFilePath(
+                                  QStringLiteral("no-such-folder"))) +
+                                  QStringLiteral("\nDirectory not found.\nPlease verify the "
+                                                 "correct directory name was given."));
     warning.accept();
   });
   EXPECT_EQ(service.Ask(Settings(FileDialogMode::Save, "*.xls|*.xls|*.*|*.*"), nullptr),

@@ -7,12 +7,16 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <gmock/gmock.h>
 
@@ -41,6 +45,9 @@ struct LanguageCase {
   const char* lookIn;  // the label over the open dialog's folder list
   const char* colourTitle;
   const char* folderKind;  // the file dialog's "Type" of a folder
+  // The file dialogs' warnings after the path or name they are about.
+  const char* missingFolder;
+  const char* missingFile;
 };
 
 void PrintTo(const LanguageCase& language, std::ostream* out) { *out << language.label; }
@@ -88,6 +95,32 @@ class ToolkitLanguageTest : public ::testing::TestWithParam<LanguageCase> {
     return words;
   }
 
+  // The title and text of the warning that a file dialog in `mode` gives for `typed`.
+  static std::pair<QString, QString> FileDialogWarning(FileDialogMode mode, const QString& typed) {
+    std::pair<QString, QString> warning;
+    ModalScript script;
+    script.Then<QFileDialog>([&typed](QFileDialog& dialog) {
+      dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(typed);
+      // Open or Save, pressed; the warning comes and goes before the click returns.
+      auto* buttons = dialog.findChild<QDialogButtonBox*>();
+      buttons->button(dialog.acceptMode() == QFileDialog::AcceptOpen ? QDialogButtonBox::Open
+                                                                      : QDialogButtonBox::Save)
+          ->click();
+      dialog.reject();
+    });
+    script.Then<QMessageBox>([&warning](QMessageBox& box) {
+      warning = {box.windowTitle(), box.text()};
+      box.accept();
+    });
+    FileDialogSettings settings;
+    settings.mode = mode;
+    settings.filter = QStringLiteral("*.jpg|*.jpg|*.*|*.*");
+    QtFileDialogService service;
+    EXPECT_EQ(service.Ask(settings, nullptr), std::nullopt);
+    EXPECT_TRUE(script.Finished());
+    return warning;
+  }
+
   static QString ColourChooserTitle() {
     QString title;
     ModalScript script;
@@ -122,19 +155,53 @@ TEST_P(ToolkitLanguageTest, StockDialogsAndButtonsSpeakTheLocalesLanguage) {
             U(language.folderKind));
 }
 
+// The warnings are the program's, in Qt's wording, and so in Qt's translation of it.
+TEST_P(ToolkitLanguageTest, FileDialogWarningsSpeakTheLocalesLanguage) {
+  const LanguageCase& language = GetParam();
+  const auto translation = InstallToolkitTranslation(QLocale(U(language.locale)));
+  QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+
+  const QString missingFolder = scratch.filePath(QStringLiteral("没有的文件夹"));
+  const QString inMissingFolder = missingFolder + QStringLiteral("/作品.xlsx");
+  EXPECT_EQ(FileDialogWarning(FileDialogMode::Save, inMissingFolder),
+            std::make_pair(U(language.saveTitle),
+                           QDir::toNativeSeparators(missingFolder) + U(language.missingFolder)));
+  EXPECT_EQ(FileDialogWarning(FileDialogMode::Open, inMissingFolder),
+            std::make_pair(U(language.openTitle),
+                           QDir::toNativeSeparators(missingFolder) + U(language.missingFolder)));
+
+  const QString missingFile = scratch.filePath(QStringLiteral("没有的图片.jpg"));
+  EXPECT_EQ(FileDialogWarning(FileDialogMode::Open, missingFile),
+            std::make_pair(U(language.openTitle),
+                           QStringLiteral("没有的图片.jpg") + U(language.missingFile)));
+}
+
+constexpr const char* kChineseMissingFolder = "\n目录未找到。\n请检查指定的目录名是否正确。";
+constexpr const char* kChineseMissingFile = "\n文件未找到。\n请检查指定的文件名是否正确。";
+constexpr const char* kEnglishMissingFolder =
+    "\nDirectory not found.\nPlease verify the correct directory name was given.";
+constexpr const char* kEnglishMissingFile =
+    "\nFile not found.\nPlease verify the correct file name was given.";
+
 INSTANTIATE_TEST_SUITE_P(
     Locales, ToolkitLanguageTest,
     ::testing::Values(
         LanguageCase{"Chinese", "zh_CN", "是(&Y)", "否(&N)", "确定", "打开", "另存为",
-                     "查找范围：", "选择颜色", "文件夹"},
+                     "查找范围：", "选择颜色", "文件夹", kChineseMissingFolder,
+                     kChineseMissingFile},
         LanguageCase{"English", "en_US", "&Yes", "&No", "OK", "Open", "Save As", "Look in:",
-                     "Select Color", "Folder"},
+                     "Select Color", "Folder", kEnglishMissingFolder, kEnglishMissingFile},
         // No language at all: Qt's own words.
         LanguageCase{"PlainC", "C", "&Yes", "&No", "OK", "Open", "Save As", "Look in:",
-                     "Select Color", "Folder"},
+                     "Select Color", "Folder", kEnglishMissingFolder, kEnglishMissingFile},
         // Any language Qt speaks, not only the program's own.
         LanguageCase{"German", "de_DE", "&Ja", "&Nein", "OK", "Öffnen", "Speichern unter",
-                     "Suchen in:", "Farbauswahl", "Verzeichnis"}),
+                     "Suchen in:", "Farbauswahl", "Verzeichnis",
+                     "\nDas Verzeichnis konnte nicht gefunden werden.\nStellen Sie sicher, dass "
+                     "der Verzeichnisname richtig ist.",
+                     "\nDie Datei konnte nicht gefunden werden.\nStellen Sie sicher, dass der "
+                     "Dateiname richtig ist."}),
     CaseLabel());
 
 TEST(ToolkitTranslationTest, IsInstalledOnlyAsLongAsItIsKept) {

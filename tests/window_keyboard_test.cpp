@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/case_names.h"
+#include "app/color_picker.h"
 #include "app/combo_box.h"
 #include "app/edit_box.h"
 #include "tests/main_window_fixture.h"
@@ -145,5 +146,27 @@ TEST_F(MainWindowTest, TypingInTheTextBoxStillWorks) {
   QTest::keyClick(window.编辑框1, Qt::Key_Return);
   QTest::keyClicks(window.编辑框1, QStringLiteral("c"));
   EXPECT_EQ(window.编辑框1->Text(), QStringLiteral("ab\r\nc"));
+  EXPECT_THAT(handlers.Calls(), IsEmpty());
+}
+
+// The colour drop-down keeps its keys: Return there picks a colour, not a picture, and
+// Esc closes the drop-down, not the window.
+TEST_F(MainWindowTest, TheColourDropDownKeepsReturnAndEsc) {
+  ShowActive();
+  ColorPicker& picker = *window.颜色选择器1;
+  picker.setFocus();
+  QTest::keyClick(&picker, Qt::Key_Space);
+  ASSERT_TRUE(picker.DropDown()->isVisible());
+  QTest::keyClick(picker.DropDown()->focusWidget(), Qt::Key_Right);
+  QTest::keyClick(picker.DropDown()->focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(picker.Colour(), kPresetColours[1]);
+  EXPECT_FALSE(picker.DropDown()->isVisible());
+
+  QTest::keyClick(&picker, Qt::Key_Space);
+  ASSERT_TRUE(picker.DropDown()->isVisible());
+  QTest::keyClick(picker.DropDown()->focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(picker.DropDown()->isVisible());
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(picker.Colour(), kPresetColours[1]);
   EXPECT_THAT(handlers.Calls(), IsEmpty());
 }

@@ -293,14 +293,17 @@ open_picture() {
 tick_editing() { click_at "${editing_box[@]}"; }
 
 # Chooses the preset colour at `index` (row by row, eight to a row) in the colour picker's
-# drop-down: it opens on the current colour, and Tab steps through the presets in order.
+# drop-down with the keyboard: the arrows move by rows and columns and stop at the grid's
+# edges, so Up and Left reach the first preset from wherever the drop-down opens; then
+# Down and Right go to the index's row and column, and Return picks it.
 choose_preset_colour() {
-  local index=$1 keys=() i
+  local index=$1 keys=(Up Up Up Up Left Left Left Left Left Left Left) i
   click_at "${colour_picker[@]}"
   local drop_down
   drop_down=$(wait_for_untitled_window)
-  for ((i = 0; i < index; i++)); do keys+=(Tab); done
-  xdotool key "${keys[@]}" space
+  for ((i = 0; i < index / 8; i++)); do keys+=(Down); done
+  for ((i = 0; i < index % 8; i++)); do keys+=(Right); done
+  xdotool key "${keys[@]}" Return
   wait_until_unmapped "$drop_down"
 }
 
