@@ -6,10 +6,9 @@
 
 #include "render/converter/colour_choice.h"
 #include "render/converter/square_cells.h"
+#include "render/text/ascii_text.h"
 
 namespace {
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // A whole number of at most six digits from `low` to `high`: no sign, no blanks.
 std::optional<int> WholeNumber(std::string_view text, int low, int high) {

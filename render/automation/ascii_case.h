@@ -5,11 +5,10 @@
 #include <string_view>
 #include <type_traits>
 
+#include "render/text/ascii_text.h"
+
 // Member names and programmatic ids compare without regard to case, as automation names do.
-// Only ASCII letters fold: every name the layer knows is ASCII.
-constexpr char FoldAsciiCase(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-}
+// Only ASCII letters fold (FoldAsciiCase): every name the layer knows is ASCII.
 
 namespace ascii_case {
 

@@ -8,16 +8,11 @@
 #include <system_error>
 #include <thread>
 
+#include "render/text/ascii_text.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string FoldedAsciiCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 // A path as the file system would resolve it, folded, for comparing names that may meet
 // on a file system that ignores case.

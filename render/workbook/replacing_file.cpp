@@ -11,6 +11,8 @@
 #include <random>
 #include <utility>
 
+#include "render/text/ascii_text.h"
+
 namespace {
 
 constexpr int kMostNameTries = 64;
@@ -31,8 +33,6 @@ std::string ResolveLink(const std::string& path) {
   char resolved[PATH_MAX];
   return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // Why a file operation failed, in words a user can act on.
 std::string Reason(int errorNumber, const std::string& folder) {
