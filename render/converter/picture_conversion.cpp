@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "canvas/pictures/canvas_area.h"
+#include "compat/standard_library.h"
 #include "render/cell_sizes.h"
 #include "render/converter/square_cells.h"
 
@@ -53,7 +54,7 @@ CellSizing SquareCellSizing(int pixels) {
   const SquareCell cell = SquareCellOf(pixels);
   // The shortest text that reads back as the height: "0.75", "1.5", "3".
   char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, cell.rowHeightPoints);
+  const auto written = compat::ToChars(text, text + sizeof text, cell.rowHeightPoints);
   return {std::string(text, written.ptr), cell.columnWidthCharacters};
 }
 
