@@ -79,6 +79,16 @@ inline std::from_chars_result FromChars(const char* first, const char* last, dou
 
 // ---------------------------------------------------------------- threads
 
+// Whether this build starts threads. The web edition is built without them, so that a page
+// needs no special hosting headers, and takes the sequential path wherever the native build
+// uses another thread: chosen here, when it is compiled, never by catching a thread that
+// failed to start.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kThreads = false;
+#else
+inline constexpr bool kThreads = true;
+#endif
+
 #if defined(__cpp_lib_jthread)
 using JoiningThread = std::jthread;
 #else

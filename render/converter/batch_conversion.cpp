@@ -74,8 +74,11 @@ std::vector<PictureConversionOutcome> RunBatch(std::span<const BatchItem> items,
     }
   };
 
-  const std::size_t threads = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(workers, 1)), 1,
-                                                      std::max<std::size_t>(items.size(), 1));
+  // A build without threads converts the items one after another on this one.
+  const std::size_t threads =
+      compat::kThreads ? std::clamp<std::size_t>(static_cast<std::size_t>(std::max(workers, 1)), 1,
+                                                 std::max<std::size_t>(items.size(), 1))
+                       : 1;
   std::vector<compat::JoiningThread> helpers;
   try {
     for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
