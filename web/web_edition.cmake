@@ -7,6 +7,10 @@ list(APPEND CMAKE_FIND_ROOT_PATH ${TESSARIN_WEB_DEPS})
 list(APPEND CMAKE_PREFIX_PATH ${TESSARIN_WEB_DEPS})
 set(ENV{PKG_CONFIG_LIBDIR} ${TESSARIN_WEB_DEPS}/lib/pkgconfig)
 
+# Emscripten's linker runs Node scripts that need acorn, which Debian's node-acorn puts in
+# /usr/share/nodejs; a Node that is not Debian's own does not look there by itself.
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")
+
 # C++ exceptions are caught (a failed allocation becomes an outcome, as natively).
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
@@ -16,6 +20,8 @@ find_package(PNG REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+# minizip's headers include zlib's, which natively lie where the compiler looks anyway.
+target_link_libraries(PkgConfig::MINIZIP INTERFACE ZLIB::ZLIB)
 
 include(cmake/layers.cmake)
 add_subdirectory(compat)
