@@ -4,7 +4,8 @@
 // every byte goes out as written); one that is a terminal keeps Emscripten's terminal device,
 // its bytes written out at once instead of a line at a time, so a progress bar moves. A
 // stream whose reader has gone (a pipe into `head`) takes no more, as the native program
-// would have been stopped writing.
+// would have been stopped writing. A `write(descriptor, bytes)` in hostTerminal takes the
+// bytes instead (a test that runs the command many times in one process).
 Module["preRun"] = [].concat(Module["preRun"] || [], function () {
   var host = Module["hostTerminal"];
   if (!host) return;
@@ -22,6 +23,7 @@ Module["preRun"] = [].concat(Module["preRun"] || [], function () {
     if (stream.pending.length === 0) return;
     var bytes = Buffer.from(stream.pending);
     stream.pending = [];
+    if (host.write) return host.write(stream.descriptor, bytes);
     for (var written = 0; written < bytes.length && !stream.closed; ) {
       try {
         written += require("node:fs").writeSync(stream.descriptor, bytes, written);

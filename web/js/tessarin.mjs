@@ -178,15 +178,28 @@ export async function loadTessarin(settings = {}) {
 // going to this process's standard output and error as the native program's does. Returns
 // its exit code.
 export async function runTessarinConvert(args, settings = {}) {
+  return (await startTessarinConvert(settings)).run(args);
+}
+
+// Node: one module for many runs of tessarin-convert, as a test or a tool that runs it often
+// needs. With `write(descriptor, bytes)` among the settings, what a run prints goes there
+// instead (and neither stream is a terminal).
+export async function startTessarinConvert({ write, ...settings } = {}) {
   if (!isNode) throw new Error("tessarin-convert runs in Node, where it can reach the files");
-  const hostTerminal = { stdout: !!process.stdout.isTTY, stderr: !!process.stderr.isTTY };
+  const hostTerminal = write
+    ? { stdout: false, stderr: false, write }
+    : { stdout: !!process.stdout.isTTY, stderr: !!process.stderr.isTTY };
   const module = await createTessarinModule(await moduleSettings({ ...settings, hostTerminal }));
   await mountHostFolders(module);
-  try {
-    return module.runCommand(args.map(String));
-  } finally {
-    module.flushHostTerminal();
-  }
+  return {
+    run(args) {
+      try {
+        return module.runCommand(args.map(String));
+      } finally {
+        module.flushHostTerminal();
+      }
+    },
+  };
 }
 
 // The machine's folders at their own paths in the module's file system, so that every path
