@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -35,10 +34,15 @@ std::optional<std::string> ScratchFiles::Write(std::string_view name, std::strin
 
 std::optional<std::string> ScratchFiles::Take(std::string_view name) {
   const std::string path = PathOf(name);
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(path, error);
   std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  const bool read = !file.bad();
+  if (error || !file) return std::nullopt;
+  // Read at once: a workbook of megabytes taken a character at a time costs tens of
+  // milliseconds in WebAssembly.
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  const bool read = file.gcount() == static_cast<std::streamsize>(bytes.size());
   file.close();
   Remove(name);
   if (!read) return std::nullopt;

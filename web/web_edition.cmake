@@ -12,8 +12,8 @@ set(ENV{PKG_CONFIG_LIBDIR} ${TESSARIN_WEB_DEPS}/lib/pkgconfig)
 set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")
 
 # C++ exceptions are caught (a failed allocation becomes an outcome, as natively).
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 find_package(JPEG REQUIRED)
 find_package(PNG REQUIRED)
