@@ -49,14 +49,15 @@ echo "800 x 600 photo of $colours colours; $runs runs each, alternating, after a
 echo "times are medians; memory is the largest peak resident set"
 echo
 printf '%-34s %10s %12s %9s\n' "" "wall s" "processor s" "peak MB"
-declare -a wall
+declare -a wall processor
 for ((c = 0; c < count; ++c)); do
   wall[c]=$(cut -d' ' -f1 "$work/runs-$c" | median)
-  printf '%-34s %10s %12s %9s\n' "${commands[2 * c]}" "${wall[c]}" "$(cut -d' ' -f2 "$work/runs-$c" | median)" \
+  processor[c]=$(cut -d' ' -f2 "$work/runs-$c" | median)
+  printf '%-34s %10s %12s %9s\n' "${commands[2 * c]}" "${wall[c]}" "${processor[c]}" \
     "$(awk '{ if ($3 > peak) peak = $3 } END { printf "%.1f", peak / 1024 }' "$work/runs-$c")"
 done
-read -r in_node module_ready < <(node "$root/bench/web_convert_in_node.mjs" "$package" "$picture" "$runs")
-printf '%-34s %10s\n' "Node, through the API, module made" "$in_node"
+read -r in_node in_node_processor module_ready < <(node "$root/bench/web_convert_in_node.mjs" "$package" "$picture" "$runs")
+printf '%-34s %10s %12s\n' "Node, through the API, module made" "$in_node" "$in_node_processor"
 printf '%-34s %10s\n' "  (making the module took)" "$module_ready"
 
 wasm=$package/tessarin-module.wasm
@@ -66,10 +67,13 @@ loader_kb=$(( $(gzip -9 -c "$package/tessarin-module.mjs" | wc -c) / 1024 ))
 echo
 echo "tessarin-module.wasm: $raw_kb KB, $gzipped_kb KB gzipped (-9); its loader tessarin-module.mjs $loader_kb KB gzipped"
 
-command_ratio=$(awk -v a="${wall[2]}" -v b="${wall[0]}" 'BEGIN { printf "%.2f", a / b }')
-api_ratio=$(awk -v a="$in_node" -v b="${wall[0]}" 'BEGIN { printf "%.2f", a / b }')
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+command_ratio=$(ratio "${wall[2]}" "${wall[0]}")
+api_ratio=$(ratio "$in_node" "${wall[0]}")
 echo
-echo "goals:"
-echo "  the Node command <= 2 x native:            $(verdict "$command_ratio" 2 '<=') ($command_ratio times)"
-echo "  through the API in Node <= 2 x native:    $(verdict "$api_ratio" 2 '<=') ($api_ratio times)"
+echo "goals (wall time; processor time, steadier on a busy machine, in brackets):"
+echo "  the Node command <= 2 x native:            $(verdict "$command_ratio" 2 '<=') ($command_ratio times;" \
+  "$(ratio "${processor[2]}" "${processor[0]}"))"
+echo "  through the API in Node <= 2 x native:    $(verdict "$api_ratio" 2 '<=') ($api_ratio times;" \
+  "$(ratio "$in_node_processor" "${processor[0]}"))"
 echo "  .wasm <= 700 KB gzipped:                   $(verdict "$gzipped_kb" 700 '<=') ($gzipped_kb KB)"
