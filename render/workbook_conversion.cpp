@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,18 +88,19 @@ void WorkbookConversion::FillCell(ConversionSource& source, std::string_view add
   ClearObject(interior);
 }
 
-void WorkbookConversion::FillCells(const ConversionRequest& request, ConversionOutcome& outcome) {
+bool WorkbookConversion::FillRows(int most) {
+  const ConversionRequest& request = *request_;
   ConversionSource& source = request.source;
-  const int height = source.Height();
   CellAddresses addresses;
-  for (int r = 1; r <= height; ++r) {
+  for (int r = outcome_.rows + 1; r <= height_ && most > 0; ++r, --most) {
     const int width = source.Width();
     addresses.StartRow(r);
     for (int c = 1; c <= width; ++c) FillCell(source, addresses.Of(c), c - 1, r - 1);
-    outcome.rows = r;
-    outcome.columns = width;
+    outcome_.rows = r;
+    outcome_.columns = width;
     if (request.rowFilled) request.rowFilled(r, width);
   }
+  return outcome_.rows < height_;
 }
 
 void WorkbookConversion::SizeCells(const ConversionRequest& request) {
@@ -112,24 +114,51 @@ void WorkbookConversion::SizeCells(const ConversionRequest& request) {
 }
 
 ConversionOutcome WorkbookConversion::Run(const ConversionRequest& request) {
-  ConversionOutcome outcome;
-  if (!application_.StartApplication()) return outcome;
-  PrepareWorkbook(request.outputPath);
+  if (!Start(request)) return ConversionOutcome{};
+  while (FillRows(std::numeric_limits<int>::max())) {
+  }
+  return Save();
+}
 
-  FillCells(request, outcome);
+bool WorkbookConversion::Start(const ConversionRequest& request) {
+  request_ = nullptr;
+  outcome_ = ConversionOutcome{};
+  if (!application_.StartApplication()) return false;
+  request_ = &request;
+  PrepareWorkbook(request.outputPath);
+  height_ = request.source.Height();
+  return true;
+}
+
+ConversionOutcome WorkbookConversion::Save() {
+  const ConversionRequest& request = *request_;
   worksheet_ = workbook_.GetSheetObject();
   SizeCells(request);
   workbookObject_ = workbook_.GetWorkbookObject();
   SetDisplayAlerts(workbookObject_, false);
   SheetSaveResult saved = workbook_.SaveSheetAs(request.outputPath);
-  QuitApplication(workbookObject_);
-  workbook_.ReleaseWorkbook();
-  application_.ReleaseApplication();
+  LetGo();
 
+  ConversionOutcome outcome = std::move(outcome_);
   outcome.result = saved ? ConversionResult::kSaved : ConversionResult::kNotSaved;
   outcome.whyNotSaved = saved.why;
   outcome.reasonNotSaved = std::move(saved.description);
   return outcome;
+}
+
+void WorkbookConversion::Cancel() {
+  if (request_ == nullptr) return;
+  workbookObject_ = workbook_.GetWorkbookObject();
+  SetDisplayAlerts(workbookObject_, false);
+  LetGo();
+}
+
+// The application quits and the links let go of it; the steps are over.
+void WorkbookConversion::LetGo() {
+  QuitApplication(workbookObject_);
+  workbook_.ReleaseWorkbook();
+  application_.ReleaseApplication();
+  request_ = nullptr;
 }
 
 void WorkbookConversion::Finish() {

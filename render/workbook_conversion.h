@@ -65,15 +65,31 @@ class WorkbookConversion {
   // Releases the run's own references: the last cell's range, the worksheet, the workbook.
   void Finish();
 
+  // The same run in steps, for a caller that has other work between rows (a page's worker
+  // answers its messages, among them "cancel"): Start; FillRows until it returns false; Save.
+  // Cancel instead of Save quits the application and writes nothing. `request` must outlive
+  // the steps.
+  // Starts the spreadsheet application and prepares the workbook; false when there is none.
+  bool Start(const ConversionRequest& request);
+  // Fills up to `most` more rows; true while rows remain.
+  bool FillRows(int most);
+  // Sizes the cells, saves the workbook and quits, as Run ends.
+  ConversionOutcome Save();
+  void Cancel();
+  int RowsFilled() const { return outcome_.rows; }
+
  private:
   void PrepareWorkbook(const std::string& outputPath);
   void FillCell(ConversionSource& source, std::string_view address, int x, int y);
-  void FillCells(const ConversionRequest& request, ConversionOutcome& outcome);
   void SizeCells(const ConversionRequest& request);
+  void LetGo();
 
   ApplicationLink& application_;
   WorkbookLink& workbook_;
   ComObject range_;
   ComObject worksheet_;
   ComObject workbookObject_;
+  const ConversionRequest* request_ = nullptr;  // between Start and Save or Cancel
+  ConversionOutcome outcome_;
+  int height_ = 0;  // rows to fill, asked once at the start
 };

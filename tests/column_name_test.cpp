@@ -52,8 +52,10 @@ TEST(ColumnName, EqualsTheCountingDefinitionForEveryNamedColumn) {
   }
 }
 
+#if GTEST_HAS_DEATH_TEST  // not where processes cannot be forked (WebAssembly)
 TEST(ColumnNameDeathTest, StopsPastTheLastNamedColumn) {
   EXPECT_DEATH(ColumnName(kLastNamedColumn + 1), "past ZZZ");
 }
+#endif
 
 }  // namespace

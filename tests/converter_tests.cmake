@@ -5,3 +5,6 @@ endforeach()
 # Its use-cases: preparing a picture file, the names of a batch, a batch on two threads.
 tessarin_add_test(converter_runs_test SOURCES converter_runs_test.cpp THREADS
   LIBS tessarin_converter tessarin_engine tessarin_workbook_reader JPEG::JPEG ZLIB::ZLIB)
+# A picture file converted in steps, cancelled, dropped.
+tessarin_add_test(stepped_conversion_test SOURCES stepped_conversion_test.cpp
+  LIBS tessarin_converter tessarin_engine PkgConfig::MINIZIP)

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "compat/standard_library.h"
+
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -45,6 +47,10 @@ TEST(RecycledBlocks, BlocksInUseNeverOverlap) {
     for (std::size_t i = 0; i < held.size(); ++i) {
       const auto [block, size] = held[i];
       for (std::size_t b = 0; b < size; ++b) ASSERT_EQ(block[b], i & 0xFF) << "block " << i;
+    }
+    if constexpr (!compat::kThreads) {  // the web edition: no other thread to return them
+      for (const auto& [block, size] : held) ReturnRecycledBlock(block, size);
+      continue;
     }
     std::thread other([&held] {
       for (const auto& [block, size] : held) ReturnRecycledBlock(block, size);

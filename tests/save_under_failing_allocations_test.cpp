@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "compat/standard_library.h"
 #include "render/automation/automation_registry.h"
 #include "render/automation/call_arguments.h"
 #include "render/automation/spreadsheet_type_library.h"
@@ -154,8 +155,12 @@ TEST(SaveUnderFailingAllocations, FailsCleanlyOnEveryThreadAndASaveAfterwardsIsW
   std::printf("%d allocations failed in turn: %d saves failed, %d failures off the filling thread\n", failures,
               failedSaves, failuresOffTheFillingThread);
   EXPECT_GT(failedSaves, 10);
-  EXPECT_GT(failuresOffTheFillingThread, 0);
-  EXPECT_LT(failuresOffTheFillingThread, failures);
+  if constexpr (compat::kThreads) {
+    EXPECT_GT(failuresOffTheFillingThread, 0);
+    EXPECT_LT(failuresOffTheFillingThread, failures);
+  } else {  // the web edition saves on one thread
+    EXPECT_EQ(failuresOffTheFillingThread, 0);
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "app/command_line/outcomes.h"
 #include "app/convert/progress_bar.h"
 #include "render/converter/batch_conversion.h"
+#include "compat/standard_library.h"
 
 namespace {
 
@@ -33,12 +34,16 @@ std::optional<std::string> WhyFolderUnusable(const std::string& folder) {
 }
 
 // The processor cores this process may run on: all of the machine's, unless it was
-// confined to fewer (taskset, a container's share).
+// confined to fewer (taskset, a container's share); one in a build without threads.
 int AvailableCores() {
-  cpu_set_t cores;
-  CPU_ZERO(&cores);
-  if (::sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(1, CPU_COUNT(&cores));
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if constexpr (!compat::kThreads) {
+    return 1;
+  } else {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (::sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(1, CPU_COUNT(&cores));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  }
 }
 
 // How a batch goes, told as it goes. On a terminal, one bar for the whole batch (a picture's

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <variant>
 
+#include "compat/standard_library.h"
 #include "render/automation/ascii_case.h"
 
 void Variant::ThrowWrongType() { throw std::bad_variant_access(); }
@@ -31,7 +32,7 @@ Status ParseNumber(std::string_view text, double& out) {
   }
   double parsed = 0;
   const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), parsed, std::chars_format::general);
+      compat::FromChars(text.data(), text.data() + text.size(), parsed);
   if (end != text.data() + text.size()) return Status::DISP_E_TYPEMISMATCH;
   if (error == std::errc::result_out_of_range) return Status::DISP_E_OVERFLOW;
   if (error != std::errc()) return Status::DISP_E_TYPEMISMATCH;
@@ -103,7 +104,7 @@ Status ToString(const Variant& value, std::string& out) {
       return Status::S_OK;
     }
     case VariantType::Double: {
-      const auto result = std::to_chars(digits, digits + sizeof digits, value.AsDouble());
+      const auto result = compat::ToChars(digits, digits + sizeof digits, value.AsDouble());
       out.assign(digits, result.ptr);
       return Status::S_OK;
     }

@@ -6,7 +6,8 @@
 #include <mutex>
 #include <set>
 #include <system_error>
-#include <thread>
+
+#include "compat/standard_library.h"
 
 #include "render/text/ascii_text.h"
 
@@ -73,15 +74,18 @@ std::vector<PictureConversionOutcome> RunBatch(std::span<const BatchItem> items,
     }
   };
 
-  const std::size_t threads = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(workers, 1)), 1,
-                                                      std::max<std::size_t>(items.size(), 1));
-  std::vector<std::jthread> helpers;
+  // A build without threads converts the items one after another on this one.
+  const std::size_t threads =
+      compat::kThreads ? std::clamp<std::size_t>(static_cast<std::size_t>(std::max(workers, 1)), 1,
+                                                 std::max<std::size_t>(items.size(), 1))
+                       : 1;
+  std::vector<compat::JoiningThread> helpers;
   try {
     for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
   } catch (const std::system_error&) {
     // The system gives no more threads: the ones running share the work.
   }
   work();  // the calling thread is the first worker
-  for (std::jthread& helper : helpers) helper.join();
+  for (compat::JoiningThread& helper : helpers) helper.join();
   return outcomes;
 }

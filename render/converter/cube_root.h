@@ -1,7 +1,8 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
+
+#include "compat/standard_library.h"
 
 // The cube root of a non-negative float to within a few millionths of itself, about four
 // times as fast as std::cbrt: OKLab takes three per colour, and dithering converts every
@@ -10,7 +11,7 @@
 // relative error. Values below 1e-30 give 0.
 inline float CubeRoot(float x) {
   if (!(x >= 1e-30f)) return 0;
-  float y = std::bit_cast<float>(std::bit_cast<std::uint32_t>(x) / 3 + 709958130u);
+  float y = compat::BitCast<float>(compat::BitCast<std::uint32_t>(x) / 3 + 709958130u);
   y = (2 * y + x / (y * y)) * (1.0f / 3);
   y = (2 * y + x / (y * y)) * (1.0f / 3);
   return y;

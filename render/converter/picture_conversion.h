@@ -6,6 +6,7 @@
 // change only the picture converted and the sizes the cells are given.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "render/converter/picture_preparation.h"
@@ -55,3 +56,40 @@ PictureConversionOutcome ConvertPictureFile(const std::string& picture, const st
                                             const ConverterOptions& options, ApplicationLink& application,
                                             WorkbookLink& workbookLink,
                                             const std::function<void(int row, int rows)>& rowFilled = {});
+
+// The same conversion in steps, for a caller that has other work between rows (a page's
+// worker answers its messages, among them "cancel"): Prepare; FillRows until it returns
+// false; Save. Cancel, or the end of the object, before Save writes nothing.
+class SteppedPictureConversion {
+ public:
+  SteppedPictureConversion(ApplicationLink& application, WorkbookLink& workbookLink);
+  ~SteppedPictureConversion();
+  SteppedPictureConversion(const SteppedPictureConversion&) = delete;
+  SteppedPictureConversion& operator=(const SteppedPictureConversion&) = delete;
+
+  // Prepares the picture at `picture` and starts the spreadsheet application. True when
+  // rows are to be filled; otherwise Outcome() says why not, and the steps are over.
+  bool Prepare(const std::string& picture, const std::string& workbook, const ConverterOptions& options,
+               std::function<void(int row, int rows)> rowFilled = {});
+  // The picture as prepared, which the cells will show: what a preview shows.
+  const Picture& Prepared() const { return picture_; }
+  // Fills up to `most` more rows; true while rows remain.
+  bool FillRows(int most);
+  // Sizes the cells and saves the workbook; the outcome says whether it was written.
+  const PictureConversionOutcome& Save();
+  void Cancel();
+
+  const PictureConversionOutcome& Outcome() const { return outcome_; }
+  int Rows() const { return picture_.height; }
+
+ private:
+  class Canvas;
+
+  WorkbookConversion conversion_;
+  PictureConversionOutcome outcome_;
+  Picture picture_;
+  std::unique_ptr<Canvas> canvas_;
+  std::unique_ptr<ConversionRequest> request_;
+  std::function<void(int row, int rows)> rowFilled_;
+  bool started_ = false;
+};

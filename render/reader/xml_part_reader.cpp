@@ -10,6 +10,8 @@
 #endif
 #include <expat.h>
 
+#include "compat/standard_library.h"
+
 namespace {
 
 // Names keep their prefix ("x:c"); only the local part after it is compared. Resolving
@@ -216,7 +218,7 @@ std::optional<double> ParseDouble(const char* text) {
   if (text == nullptr) return std::nullopt;
   const char* end = text + std::strlen(text);
   double value = 0;
-  const auto [stop, error] = std::from_chars(text, end, value);
+  const auto [stop, error] = compat::FromChars(text, end, value);
   if (error != std::errc() || stop != end || stop == text || !std::isfinite(value)) return std::nullopt;
   return value;
 }

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "compat/standard_library.h"
+
 std::uint8_t* JoinedDeflateStream::Grow(std::size_t count) {
   if (capacity_ - size_ < count) {
     const std::size_t capacity = std::max(size_ + count, 2 * capacity_ + 4096);
-    auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+    auto grown = compat::MakeUniqueForOverwrite<std::uint8_t[]>(capacity);
     if (size_ != 0) std::memcpy(grown.get(), bytes_.get(), size_);
     bytes_ = std::move(grown);
     capacity_ = capacity;

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "compat/standard_library.h"
 #include "render/workbook/deflate_joining.h"
 #include "render/workbook/deflated_part.h"
 #include "render/workbook/fill_palette.h"
@@ -17,11 +18,16 @@
 namespace {
 
 // Runs `work` on another thread, or here, when it is asked for, if no thread can be made.
+// A build without threads (the web edition) always runs it here, when it is asked for.
 template <class Work>
 auto StartAside(const Work& work) {
-  try {
-    return std::async(std::launch::async, work);
-  } catch (const std::system_error&) {
+  if constexpr (compat::kThreads) {
+    try {
+      return std::async(std::launch::async, work);
+    } catch (const std::system_error&) {
+      return std::async(std::launch::deferred, work);
+    }
+  } else {
     return std::async(std::launch::deferred, work);
   }
 }
@@ -53,6 +59,7 @@ struct PartsAside {
 // the time to deflate a byte of sheet, igzip deflates about four of styles (some 190 bytes
 // a colour), and this core writes the sheet's text at about a twentieth.
 std::size_t SheetStartBytes(std::size_t sheetBytes, std::size_t colours) {
+  if constexpr (!compat::kThreads) return 0;  // one core deflates it whole
   constexpr std::size_t kSmallestPiece = 256 * 1024;
   const double styles = static_cast<double>(colours) * 190 / 4;
   const double start = (static_cast<double>(sheetBytes) * 1.05 - styles) / 2;

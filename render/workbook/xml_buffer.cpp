@@ -8,6 +8,8 @@
 
 #include <sys/mman.h>
 
+#include "compat/standard_library.h"
+
 char* WriteDecimal(char* out, std::uint64_t value) {
   char digits[20];
   char* first = digits + sizeof digits;
@@ -68,7 +70,7 @@ void XmlBuffer::AppendNumber(std::uint64_t value) { Commit(WriteDecimal(Reserve(
 void XmlBuffer::AppendDecimal(double value) {
   constexpr std::size_t kLongest = 32;
   char* out = Reserve(kLongest);
-  Commit(std::to_chars(out, out + kLongest, value).ptr);
+  Commit(compat::ToChars(out, out + kLongest, value).ptr);
 }
 
 void XmlBuffer::AppendEscaped(std::string_view text) {

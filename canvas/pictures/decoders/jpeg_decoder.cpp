@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE declared
 #include <cstring>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -27,9 +28,11 @@ constexpr int kMostScansOfTheLargest = 50;
 // each of its samples whatever the scale of the output: as much memory as the limits let a
 // decoded picture take (four bytes a pixel), and never less than an 800 × 600 picture of
 // three full components needs.
+// Counted in 64 bits and then held to what a long takes: 32 bits in WebAssembly.
 long MostMemory(const PictureLimits& limits) {
-  constexpr long kLeast = 64L << 20;
-  return std::max<long>(kLeast, 4 * static_cast<long>(std::min<std::int64_t>(limits.pixels, 1L << 40)));
+  constexpr std::int64_t kLeast = std::int64_t{64} << 20;
+  const std::int64_t wanted = 4 * std::min<std::int64_t>(limits.pixels, std::int64_t{1} << 40);
+  return static_cast<long>(std::min<std::int64_t>(std::max(kLeast, wanted), std::numeric_limits<long>::max()));
 }
 
 // libjpeg calls these through plain function pointers, so they take the library's
