@@ -118,9 +118,17 @@ function workerFailed(detail) {
   showProgressBar();
 }
 
+// The worker's memory as it reported it after each job: the largest, and how often it was
+// started afresh because of it.
+const workerMemory = { peak: 0, restarts: 0 };
+
 function finishJob(memoryBytes) {
   running = null;
-  if (memoryBytes > kWorkerMemoryToKeep) restartWorker();
+  workerMemory.peak = Math.max(workerMemory.peak, memoryBytes ?? 0);
+  if (memoryBytes > kWorkerMemoryToKeep) {
+    workerMemory.restarts++;
+    restartWorker();
+  }
   showProgressBar();
   updateDownloadAll();
   pump();
@@ -331,7 +339,7 @@ async function addFiles(files) {
   for (const file of files) {
     const kind = (await isWorkbook(file)) ? "workbook" : "picture";
     const item = {
-      id: nextItemId++, kind, file, generation: 0, state: "waiting",
+      id: nextItemId++, kind, file, fileName: file.name, generation: 0, state: "waiting",
       outputName: outputName(file, kind === "picture" ? ".xlsx" : ".png"),
     };
     const largest = kind === "picture" ? kLargestPictureFile : kLargestWorkbookFile;
@@ -500,10 +508,10 @@ function showProgressBar() {
   if (item.kind === "picture" && item.rows) {
     bar.max = item.rows;
     bar.value = item.row;
-    $("progress-label").textContent = say("working", { name: item.file.name, row: item.row, rows: item.rows });
+    $("progress-label").textContent = say("working", { name: item.fileName, row: item.row, rows: item.rows });
   } else {
     bar.removeAttribute("value");
-    $("progress-label").textContent = say(item.kind === "picture" ? "preparing" : "drawing", { name: item.file?.name });
+    $("progress-label").textContent = say(item.kind === "picture" ? "preparing" : "drawing", { name: item.fileName });
   }
 }
 
@@ -531,8 +539,7 @@ function renderItem(item) {
     updateEmptyLists();
   }
   const { card, canvas } = item;
-  const name = item.file?.name ?? "";
-  const fileName = item.fileName ?? (item.fileName = name);
+  const { fileName } = item;
   card.dataset.state = item.state;
   const heading = element("h3", { textContent: fileName });
   const lines = [];
@@ -697,4 +704,4 @@ wire();
 showLanguage();
 startWorker();
 // For tests and the bench: the page's own state, read only.
-window.tessarinPage = { items, texts, get workerReady() { return workerReady; } };
+window.tessarinPage = { items, texts, workerMemory, get workerReady() { return workerReady; } };
