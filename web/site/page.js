@@ -32,6 +32,7 @@ let worker = null;
 let workerReady = false;
 let sheetChoice = false; // whether the module draws a chosen sheet
 let running = null; // { job, item, generation } of the job the worker is doing
+let readyAt = null; // when the page was first ready to convert, in ms from its navigation
 
 function startWorker() {
   workerReady = false;
@@ -51,6 +52,7 @@ function restartWorker() {
 function heard(message) {
   if (message.answer === "ready") {
     workerReady = true;
+    readyAt ??= performance.now();
     sheetChoice = !!message.sheetChoice;
     showSheetChoice();
     setStatus("ready");
@@ -78,6 +80,7 @@ function heard(message) {
         item.crc = message.crc;
         item.result = message.result;
         item.state = "done";
+        item.readyAt = performance.now();
         renderItem(item);
         announce(say("readyToDownload", { name: item.outputName }));
       }
@@ -336,10 +339,11 @@ function outputName(file, extension) {
 }
 
 async function addFiles(files) {
+  const givenAt = performance.now();
   for (const file of files) {
     const kind = (await isWorkbook(file)) ? "workbook" : "picture";
     const item = {
-      id: nextItemId++, kind, file, fileName: file.name, generation: 0, state: "waiting",
+      id: nextItemId++, kind, file, fileName: file.name, generation: 0, state: "waiting", givenAt,
       outputName: outputName(file, kind === "picture" ? ".xlsx" : ".png"),
     };
     const largest = kind === "picture" ? kLargestPictureFile : kLargestWorkbookFile;
@@ -704,4 +708,6 @@ wire();
 showLanguage();
 startWorker();
 // For tests and the bench: the page's own state, read only.
-window.tessarinPage = { items, texts, workerMemory, get workerReady() { return workerReady; } };
+window.tessarinPage = {
+  items, texts, workerMemory, get workerReady() { return workerReady; }, get readyAt() { return readyAt; },
+};
