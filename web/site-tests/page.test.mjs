@@ -211,6 +211,33 @@ describe("pictures to workbooks", () => {
     await page.closeAll();
   });
 
+  test("files dropped on the page are taken as chosen ones are", async () => {
+    const page = await newPage();
+    const dropped = [join(pictures, "photo.jpg"), join(root, "tests/data/workbooks/openpyxl-colours.xlsx")];
+    const files = await Promise.all(dropped.map(async (path) => ({
+      name: path.split("/").pop(), bytes: (await readFile(path)).toString("base64"),
+    })));
+    const highlighted = await page.evaluate((files) => {
+      const transfer = new DataTransfer();
+      for (const { name, bytes } of files) {
+        transfer.items.add(new File([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], name));
+      }
+      const zone = document.getElementById("drop-zone");
+      zone.dispatchEvent(new DragEvent("dragenter", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+      zone.dispatchEvent(new DragEvent("dragover", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+      const shown = document.body.classList.contains("dragging");
+      zone.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+      return shown && !document.body.classList.contains("dragging");
+    }, files);
+    assert.ok(highlighted, "the drop zone shows that it takes the files while they are dragged");
+    await settled(page);
+    assert.equal((await card(page, "photo.jpg")).state, "done");
+    assert.equal((await card(page, "openpyxl-colours.xlsx")).state, "done");
+    assertSame("workbooks", await downloadWith(page, "Download photo.xlsx"),
+               nativeWorkbook(dropped[0], [], "dropped.xlsx").output, "dropped");
+    await page.closeAll();
+  });
+
   test("long work shows its progress, can be cancelled, and the page answers meanwhile", async () => {
     const page = await newPage();
     await setPictureOptions(page, { fit: true, colours: 4096, dither: true, cellPixels: 2 });

@@ -474,10 +474,12 @@ function downloadAll() {
   download(zipBlob(entries), say("downloadAllName"));
 }
 
+// "Download all" once every picture is through: some converted, none still to do.
 function updateDownloadAll() {
-  const pictures = items.filter((item) => item.kind === "picture" && item.state !== "rejected");
-  const done = pictures.filter((item) => item.state === "done");
-  $("download-all").disabled = done.length === 0;
+  const pictures = items.filter((item) => item.kind === "picture");
+  const done = pictures.some((item) => item.state === "done");
+  const pending = pictures.some((item) => item.state === "waiting" || item.state === "working");
+  $("download-all").disabled = !done || pending;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -595,6 +597,7 @@ function renderItem(item) {
   // Keeps the focus where it was when the card is drawn again.
   const focused = card.contains(document.activeElement) ? document.activeElement.textContent : null;
   card.replaceChildren(heading, canvas, ...lines, actions);
+  updateDownloadAll();
   if (focused !== null) {
     const same = [...card.querySelectorAll("button")].find((candidate) => candidate.textContent === focused);
     (same ?? card.querySelector("button"))?.focus();
