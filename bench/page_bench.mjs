@@ -8,7 +8,7 @@
 //   node bench/page_bench.mjs TESSARIN_CONVERT PICTURE
 
 import { spawnSync } from "node:child_process";
-import { copyFile, mkdtemp, rm } from "node:fs/promises";
+import { copyFile, mkdtemp, readFile, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { giveFiles, launchBrowser, openPage, serve } from "../web/site-tests/harness.mjs";
@@ -43,15 +43,34 @@ try {
     if (run.status !== 0) throw new Error(`tessarin-convert exited with ${run.status}: ${run.stderr}`);
     return performance.now() - started;
   }
-  await pageRun(0); // warm-up, untimed, both
+  // The module alone, without the page around it: convertPicture in a page of the same
+  // browser, from bytes in memory to the workbook's bytes. What the page adds is the rest.
+  const bare = await openPage(browser, server.origin);
+  const pictureBase64 = (await readFile(picture)).toString("base64");
+  await bare.evaluate(async (base64) => {
+    const { loadTessarin } = await import("./tessarin.mjs");
+    window.bench = { tessarin: await loadTessarin(), bytes: Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)) };
+  }, pictureBase64);
+  const moduleRun = () => bare.evaluate(async () => {
+    const started = performance.now();
+    const done = await window.bench.tessarin.convertPicture(window.bench.bytes, {});
+    if (!done.ok) throw new Error(done.message);
+    return performance.now() - started;
+  });
+
+  await pageRun(0); // warm-up, untimed, all three
   nativeRun();
+  await moduleRun();
   const pageTimes = [];
   const nativeTimes = [];
+  const moduleTimes = [];
   for (let run = 1; run <= runs; ++run) {
     pageTimes.push(await pageRun(run));
     nativeTimes.push(nativeRun());
+    moduleTimes.push(await moduleRun());
   }
   await page.closeAll();
+  await bare.closeAll();
 
   // Ready to use: from navigation start to the worker's module ready, in a new context.
   const readyTimes = [];
@@ -70,12 +89,14 @@ try {
   const pageMedian = median(pageTimes);
   const nativeMedian = median(nativeTimes);
   console.log(`picture to workbook, ${runs} runs each, medians:`);
-  console.log(`  native tessarin-convert    ${seconds(nativeMedian)}  (${seconds(Math.min(...nativeTimes))} to ${seconds(Math.max(...nativeTimes))})`);
-  console.log(`  the page in Chromium       ${seconds(pageMedian)}  (${seconds(Math.min(...pageTimes))} to ${seconds(Math.max(...pageTimes))})`);
-  console.log(`  the page / native          ${(pageMedian / nativeMedian).toFixed(2)} x  (goal: at most 2 x)`);
+  console.log(`  native tessarin-convert       ${seconds(nativeMedian)}  (${seconds(Math.min(...nativeTimes))} to ${seconds(Math.max(...nativeTimes))})`);
+  console.log(`  the page in Chromium          ${seconds(pageMedian)}  (${seconds(Math.min(...pageTimes))} to ${seconds(Math.max(...pageTimes))})`);
+  console.log(`  the module alone, in Chromium ${seconds(median(moduleTimes))}  (convertPicture, bytes to bytes, no page)`);
+  console.log(`  the page / native             ${(pageMedian / nativeMedian).toFixed(2)} x  (goal: at most 2 x)`);
+  console.log(`  the module alone / native     ${(median(moduleTimes) / nativeMedian).toFixed(2)} x`);
   console.log(`page loaded from the loopback, fresh context, ${runs} loads, medians:`);
-  console.log(`  texts and controls shown   ${seconds(median(shownTimes))}`);
-  console.log(`  ready to convert           ${seconds(median(readyTimes))}  (at most ${seconds(Math.max(...readyTimes))}; goal: within 0.5 s)`);
+  console.log(`  texts and controls shown      ${seconds(median(shownTimes))}`);
+  console.log(`  ready to convert              ${seconds(median(readyTimes))}  (at most ${seconds(Math.max(...readyTimes))}; goal: within 0.5 s)`);
 } finally {
   await browser.close();
   await server.close();

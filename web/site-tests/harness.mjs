@@ -23,8 +23,9 @@ const kTypes = {
 };
 
 // A static server of `folder` on 127.0.0.1, as any static host serves it: files and their
-// types, no headers of the page's own. requests lists every request it was sent.
-export async function serve(folder = siteFolder) {
+// types, no headers of the page's own unless `headers` are given (sent with every file).
+// requests lists every request it was sent.
+export async function serve(folder = siteFolder, { headers = {} } = {}) {
   const requests = [];
   const server = createServer(async (request, response) => {
     requests.push({ method: request.method, url: request.url });
@@ -34,7 +35,7 @@ export async function serve(folder = siteFolder) {
       if (!file.startsWith(folder) || !(await stat(file)).isFile()) throw new Error("not here");
       const body = await readFile(file);
       response.writeHead(200, { "Content-Type": kTypes[extname(file)] ?? "application/octet-stream",
-                                "Content-Length": body.length });
+                                "Content-Length": body.length, ...headers });
       response.end(request.method === "HEAD" ? undefined : body);
     } catch {
       response.writeHead(404, { "Content-Type": "text/plain" });

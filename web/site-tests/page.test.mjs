@@ -552,6 +552,31 @@ describe("nothing leaves the machine", () => {
     assert.deepEqual(server.requests.filter((request) => request.method !== "GET"), []);
   });
 
+  test("a host that sends the policy with every file, the worker's too, serves a working page", async () => {
+    // The worker is then held to the policy: the module must load and convert under it, with
+    // no eval() of JavaScript.
+    const html = await readFile(resolve(root, "build-web/site/index.html"), "utf8");
+    const policy = html.match(/http-equiv="Content-Security-Policy"\s+content="([^"]+)"/)[1];
+    const strict = await serve(undefined, { headers: { "Content-Security-Policy": policy } });
+    const asked = [];
+    try {
+      const downloads = await mkdtemp(join(work, "downloads-"));
+      const page = await openPage(browser, strict.origin, { requests: asked, downloads });
+      page.downloadFolder = downloads;
+      await giveFiles(page, [join(pictures, "photo.jpg"), join(root, "tests/data/workbooks/openpyxl-colours.xlsx")]);
+      await settled(page);
+      assert.equal((await card(page, "photo.jpg")).state, "done");
+      assert.equal((await card(page, "openpyxl-colours.xlsx")).state, "done");
+      assertSame("workbooks", await downloadWith(page, "Download photo.xlsx"),
+                 nativeWorkbook(join(pictures, "photo.jpg"), [], "strict.xlsx").output, "under the policy");
+      assert.deepEqual(page.problems, []);
+      assert.deepEqual(asked.filter((url) => !url.startsWith(`${strict.origin}/`)), []);
+      await page.closeAll();
+    } finally {
+      await strict.close();
+    }
+  });
+
   test("the page says so and carries its policy; the worker has no way out", async () => {
     // This page's own requests are its own: it tries one elsewhere on purpose.
     const page = await newPage({ requests: [] });
