@@ -121,10 +121,14 @@ function watchDownloads(session) {
   };
 }
 
-// Gives `files` to the page through its file input, as choosing them does.
+// Gives `files` to the page through its file input, as choosing them does, and waits until
+// the page has listed them all.
 export async function giveFiles(page, files) {
+  const listed = await page.evaluate(() => window.tessarinPage.items.length);
   const input = await page.$("#file-input");
   await input.uploadFile(...files);
+  await page.waitForFunction((count) => window.tessarinPage.items.length >= count, { polling: 10 },
+                             listed + files.length);
 }
 
 // Waits until no item is waiting or being worked on.

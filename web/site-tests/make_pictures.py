@@ -2,7 +2,7 @@
 """The page tests' pictures and workbooks, made afresh in FOLDER:
 photo.jpg (400 x 300) and wide.png (1600 x 1000), photo-like (gradients, shapes, noise);
 beach.jpg and beach.png in two folders (the same name twice); large.jpg (2400 x 1800) for
-long work; too-many-pixels.png (70000 x 2, beyond what fitting takes); notes.txt (no
+long work; poster.png (6000 x 5000, 30 megapixels, flat colours); too-many-pixels.png (70000 x 2, beyond what fitting takes); notes.txt (no
 picture); two-sheets.xlsx (a red first sheet, a blue second one, by openpyxl)."""
 import random
 import sys
@@ -37,6 +37,9 @@ def main(folder):
     photo_like(120, 90, 4).save(folder / "one" / "beach.jpg", quality=90)
     photo_like(90, 120, 5).save(folder / "two" / "beach.png")
     Image.new("L", (70000, 2), 128).save(folder / "too-many-pixels.png")
+    poster = Image.new("RGB", (6000, 5000), (40, 90, 160))
+    ImageDraw.Draw(poster).rectangle((1000, 1000, 5000, 6000), fill=(230, 180, 40))
+    poster.save(folder / "poster.png", compress_level=1)
     (folder / "notes.txt").write_text("a shopping list, not a picture\n")
 
     from openpyxl import Workbook

@@ -211,6 +211,26 @@ describe("pictures to workbooks", () => {
     await page.closeAll();
   });
 
+  test("a picture of 30 megapixels is fitted, and the worker's memory is given back after it", async () => {
+    const page = await newPage();
+    await setPictureOptions(page, { fit: true });
+    const poster = join(pictures, "poster.png");
+    await giveFiles(page, [poster]);
+    await settled(page);
+    assert.equal((await card(page, "poster.png")).state, "done");
+    assertSame("workbooks", await downloadWith(page, "Download poster.xlsx"),
+               nativeWorkbook(poster, ["--fit"], "poster.xlsx").output, "fitted poster");
+    // Decoding it took more than the worker keeps; a new worker holds the module now.
+    const memory = await page.evaluate(() => window.tessarinPage.workerMemory);
+    console.log(`# the worker grew to ${(memory.peak / 2 ** 20).toFixed(0)} MB for it`);
+    assert.ok(memory.peak > 128 * 1024 * 1024, `${memory.peak}`);
+    assert.equal(memory.restarts, 1);
+    await giveFiles(page, [join(pictures, "photo.jpg")]);
+    await settled(page);
+    assert.equal((await card(page, "photo.jpg")).state, "done");
+    await page.closeAll();
+  });
+
   test("files dropped on the page are taken as chosen ones are", async () => {
     const page = await newPage();
     const dropped = [join(pictures, "photo.jpg"), join(root, "tests/data/workbooks/openpyxl-colours.xlsx")];
@@ -230,6 +250,7 @@ describe("pictures to workbooks", () => {
       return shown && !document.body.classList.contains("dragging");
     }, files);
     assert.ok(highlighted, "the drop zone shows that it takes the files while they are dragged");
+    await page.waitForFunction(() => window.tessarinPage.items.length === 2);
     await settled(page);
     assert.equal((await card(page, "photo.jpg")).state, "done");
     assert.equal((await card(page, "openpyxl-colours.xlsx")).state, "done");
@@ -495,6 +516,7 @@ describe("keyboard and screen readers", () => {
     const chooser = await choosing;
     assert.ok(chooser.isMultiple());
     await chooser.accept([join(pictures, "photo.jpg")]);
+    await page.waitForFunction(() => window.tessarinPage.items.length === 1);
     await settled(page);
     await tabTo(page, () => document.activeElement?.textContent === "Download photo.xlsx");
     assert.ok(await focusRing(page), "the focus ring of the download button");

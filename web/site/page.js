@@ -12,7 +12,7 @@ const kLargestPictureFile = 64 * 1024 * 1024;
 const kLargestWorkbookFile = 128 * 1024 * 1024;
 // The worker starts afresh after a job that left its memory larger than this: WebAssembly
 // memory grows and never shrinks, so a huge picture would otherwise keep it for good.
-const kWorkerMemoryToKeep = 256 * 1024 * 1024;
+const kWorkerMemoryToKeep = 128 * 1024 * 1024;
 // The preview's largest side on the screen, in CSS pixels.
 const kPreviewMostWidth = 720;
 const kPreviewMostHeight = 540;
@@ -99,6 +99,9 @@ function heard(message) {
         item.problem = { key: "failed", detail: message.message };
         renderItem(item);
       }
+      // The module may be left unusable by what failed (an abort): a new worker goes on.
+      finishJob(Infinity);
+      return;
   }
   finishJob(message.memoryBytes);
 }
