@@ -339,6 +339,7 @@ describe("workbooks to pictures", () => {
     await giveFiles(page, [workbook]);
     if (offered) {
       await page.type("#sheet", "Blue");
+      await page.keyboard.press("Enter");
       await settled(page);
       const made = await downloadWith(page, "Download two-sheets.png");
       assertSame("pictures", made, nativePicture(workbook, ["--sheet", "Blue"], "blue.png"), "sheet Blue");

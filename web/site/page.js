@@ -100,7 +100,7 @@ function heard(message) {
         renderItem(item);
       }
       // The module may be left unusable by what failed (an abort): a new worker goes on.
-      finishJob(Infinity);
+      finishJob(message.memoryBytes, { afresh: true });
       return;
   }
   finishJob(message.memoryBytes);
@@ -128,13 +128,11 @@ function workerFailed(detail) {
 // started afresh because of it.
 const workerMemory = { peak: 0, restarts: 0 };
 
-function finishJob(memoryBytes) {
+function finishJob(memoryBytes, { afresh = false } = {}) {
   running = null;
   workerMemory.peak = Math.max(workerMemory.peak, memoryBytes ?? 0);
-  if (memoryBytes > kWorkerMemoryToKeep) {
-    workerMemory.restarts++;
-    restartWorker();
-  }
+  if (memoryBytes > kWorkerMemoryToKeep) workerMemory.restarts++;
+  if (afresh || memoryBytes > kWorkerMemoryToKeep) restartWorker();
   showProgressBar();
   updateDownloadAll();
   pump();
@@ -166,13 +164,17 @@ async function pump() {
     finishJob(0);
     return;
   }
-  if (running?.job !== job) return; // cancelled while the file was read
+  if (running?.job !== job) return; // its worker was started afresh while the file was read
+  if (running.generation !== item.generation) {
+    finishJob(0); // cancelled or changed while the file was read: nothing to do with it
+    return;
+  }
   if (item.kind === "picture") {
     worker.postMessage({ job: "convert", id: job, bytes, name: item.file.name, workbookName: item.outputName,
-                         options: running.options = pictureOptions.arguments }, [bytes.buffer]);
+                         options: pictureOptions.arguments }, [bytes.buffer]);
   } else {
     worker.postMessage({ job: "draw", id: job, bytes, name: item.file.name, pictureName: item.outputName,
-                         options: running.options = workbookOptions.arguments }, [bytes.buffer]);
+                         options: workbookOptions.arguments }, [bytes.buffer]);
   }
 }
 
@@ -693,7 +695,10 @@ function wire() {
   $("picture-options").addEventListener("input", pictureOptionsChanged);
   $("picture-options").addEventListener("change", pictureOptionsChanged);
   $("picture-options").addEventListener("submit", (event) => event.preventDefault());
-  $("workbook-options").addEventListener("input", workbookOptionsChanged);
+  // The sheet's name counts once it is typed out (Enter, or on leaving the field).
+  $("workbook-options").addEventListener("input", (event) => {
+    if (event.target.id !== "sheet") workbookOptionsChanged();
+  });
   $("workbook-options").addEventListener("change", workbookOptionsChanged);
   $("workbook-options").addEventListener("submit", (event) => event.preventDefault());
   $("cancel").addEventListener("click", cancelWork);
