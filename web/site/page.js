@@ -711,13 +711,14 @@ function wire() {
   }
 }
 
+// The worker first: its module loads while the page draws itself.
+startWorker();
 chooseLanguage(navigator.languages ?? [navigator.language]);
 pictureOptions.arguments = pictureOptions.read();
 workbookOptions.arguments = workbookOptions.read();
 showSheetChoice();
 wire();
 showLanguage();
-startWorker();
 // For tests and the bench: the page's own state, read only.
 window.tessarinPage = {
   items, texts, workerMemory, get workerReady() { return workerReady; }, get readyAt() { return readyAt; },
