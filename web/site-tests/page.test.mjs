@@ -330,6 +330,35 @@ describe("workbooks to pictures", () => {
     await page.closeAll();
   });
 
+  test("drawing a large workbook can be cancelled, and the page goes on", async () => {
+    const page = await newPage();
+    const large = nativeWorkbook(join(pictures, "large.jpg"), ["--fit"], "large.xlsx").output;
+    const copies = [];
+    for (let n = 1; n <= 3; ++n) {
+      copies.push(join(work, `drawing-${n}.xlsx`));
+      await writeFile(copies.at(-1), await readFile(large));
+    }
+    await giveFiles(page, copies);
+    await page.waitForFunction(() => /^Drawing drawing-\d\.xlsx…$/.test(document.getElementById("progress-label").textContent) &&
+                                     !document.getElementById("progress").hidden, { polling: 10 });
+    // Cancel while a drawing is under way, as seen in the same turn of the page.
+    assert.ok(await page.evaluate(() => {
+      const drawing = !document.getElementById("progress").hidden;
+      if (drawing) document.getElementById("cancel").click();
+      return drawing;
+    }));
+    await settled(page);
+    const states = await page.evaluate(() => window.tessarinPage.items.map((item) => item.state));
+    assert.ok(states.includes("cancelled"), states.join());
+    assert.deepEqual(states.filter((state) => state !== "done" && state !== "cancelled"), []);
+    // The worker was started afresh to stop the drawing; the next file is drawn.
+    await giveFiles(page, [join(root, "tests/data/workbooks/openpyxl-colours.xlsx")]);
+    await settled(page);
+    assert.equal((await card(page, "openpyxl-colours.xlsx")).state, "done");
+    assert.deepEqual(page.problems, []);
+    await page.closeAll();
+  });
+
   test("the sheet is chosen where the converter offers it, and said so where not", async () => {
     const page = await newPage();
     const offered = await page.$eval("#sheet-row", (row) => !row.hidden);
