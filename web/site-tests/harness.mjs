@@ -131,10 +131,12 @@ export async function giveFiles(page, files) {
                              listed + files.length);
 }
 
-// Waits until no item is waiting or being worked on.
+// Waits until no item is waiting or being worked on, and every picture drawn from a
+// workbook is on the page.
 export async function settled(page, timeout = 60_000) {
   await page.waitForFunction(
-    () => window.tessarinPage.items.every((item) => !["waiting", "working"].includes(item.state)) &&
+    () => window.tessarinPage.items.every((item) => !["waiting", "working"].includes(item.state) &&
+                                                    item.pictureShown !== false) &&
           document.getElementById("progress").hidden,
     { timeout, polling: 50 });
 }

@@ -263,23 +263,30 @@ describe("pictures to workbooks", () => {
     const page = await newPage();
     await setPictureOptions(page, { fit: true, colours: 4096, dither: true, cellPixels: 2 });
     const copies = [];
-    for (let n = 1; n <= 4; ++n) {
+    for (let n = 1; n <= 8; ++n) {
       copies.push(join(work, `large-${n}.jpg`));
       await writeFile(copies.at(-1), await readFile(join(pictures, "large.jpg")));
     }
     await giveFiles(page, copies);
     // The progress bar moves through the rows, and the page answers meanwhile: its language
-    // switches back and forth while the worker fills the cells.
-    const progress = () => page.$eval("#progress-bar", (bar) => [Number(bar.value), bar.max]);
-    await page.waitForFunction(() => Number(document.getElementById("progress-bar").value) > 0, { polling: 10 });
-    assert.equal((await progress())[1], 598);
-    assert.match(await page.$eval("#progress-label", (label) => label.textContent),
-                 /^Converting large-\d\.jpg: row \d+ of 598$/);
-    await page.click('[data-language="zh"]');
-    assert.match(await page.$eval("#progress-label", (label) => label.textContent),
-                 /^正在转换 large-\d\.jpg：第 \d+ 行，共 598 行$/);
+    // switches while the worker fills the cells. Each look is one turn of the page.
+    const seen = await (await page.waitForFunction(() => {
+      const bar = document.getElementById("progress-bar");
+      return Number(bar.value) > 0 && { max: bar.max, label: document.getElementById("progress-label").textContent };
+    }, { polling: 10 })).jsonValue();
+    assert.equal(seen.max, 598);
+    assert.match(seen.label, /^Converting large-\d\.jpg: row \d+ of 598$/);
+    const switched = await page.evaluate(() => {
+      document.querySelector('[data-language="zh"]').click();
+      return document.getElementById("progress-label").textContent;
+    });
+    assert.match(switched, /^(正在转换 large-\d\.jpg：第 \d+ 行，共 598 行|正在准备 large-\d\.jpg……)$/);
     await page.click('[data-language="en"]');
-    await page.click("#cancel");
+    assert.ok(await page.evaluate(() => {
+      const working = !document.getElementById("progress").hidden;
+      if (working) document.getElementById("cancel").click();
+      return working;
+    }), "still at work when Cancel was pressed");
     await settled(page);
     const states = await page.evaluate(() => window.tessarinPage.items.map((item) => item.state));
     assert.ok(states.includes("cancelled"), states.join());

@@ -414,11 +414,16 @@ async function showDrawn(item, picture, result) {
   item.picture = new Blob([picture], { type: "image/png" });
   item.result = result;
   item.state = "done";
+  // false while the picture is being put on the page, true once it shows, null when it is
+  // not shown (too large, or the browser could not decode it): downloaded all the same.
   item.pictureShown = false;
   renderItem(item);
   announce(say("readyToDownload", { name: item.outputName }));
   const canvas = item.canvas;
-  if (result.width * result.height > kMostPixelsShown) return;
+  if (result.width * result.height > kMostPixelsShown) {
+    item.pictureShown = null;
+    return;
+  }
   const generation = item.generation;
   try {
     const bitmap = await createImageBitmap(item.picture);
@@ -431,7 +436,7 @@ async function showDrawn(item, picture, result) {
     item.pictureShown = true;
     canvas.hidden = false;
   } catch {
-    // not shown; the download is there all the same
+    if (generation === item.generation) item.pictureShown = null;
   }
 }
 
