@@ -75,14 +75,17 @@ try {
   // Ready to use: from navigation start to the worker's module ready, in a new context.
   const readyTimes = [];
   const shownTimes = [];
+  const documentTimes = [];
   for (let run = 0; run < runs; ++run) {
     const fresh = await openPage(browser, server.origin);
-    const { ready, shown } = await fresh.evaluate(() => ({
+    const { ready, shown, received } = await fresh.evaluate(() => ({
       ready: window.tessarinPage.readyAt,
       shown: performance.getEntriesByType("navigation")[0].domContentLoadedEventEnd,
+      received: performance.getEntriesByType("navigation")[0].responseEnd,
     }));
     readyTimes.push(ready);
     shownTimes.push(shown);
+    documentTimes.push(received);
     await fresh.closeAll();
   }
 
@@ -95,6 +98,7 @@ try {
   console.log(`  the page / native             ${(pageMedian / nativeMedian).toFixed(2)} x  (goal: at most 2 x)`);
   console.log(`  the module alone / native     ${(median(moduleTimes) / nativeMedian).toFixed(2)} x`);
   console.log(`page loaded from the loopback, fresh context, ${runs} loads, medians:`);
+  console.log(`  index.html received           ${seconds(median(documentTimes))}  (the browser's own start of a new context)`);
   console.log(`  texts and controls shown      ${seconds(median(shownTimes))}`);
   console.log(`  ready to convert              ${seconds(median(readyTimes))}  (at most ${seconds(Math.max(...readyTimes))}; goal: within 0.5 s)`);
 } finally {
