@@ -167,6 +167,12 @@ export class Tessarin {
   drawWorkbook(workbook, options = {}, { names } = {}) {
     return this._module.drawWorkbook(asBytes(workbook), optionArguments(options), names ?? {});
   }
+
+  // The bytes of memory the module holds now. WebAssembly memory grows and never shrinks, so
+  // a long-lived caller (the page's worker) can start afresh after a very large picture.
+  memoryBytes() {
+    return this._module.HEAPU8.length;
+  }
 }
 
 // Makes the module ready. settings go to Emscripten's loader (wasmBinary, locateFile, ...).
