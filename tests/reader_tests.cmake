@@ -7,6 +7,7 @@ tessarin_add_test(workbook_reader_test
     cell_colours_test.cpp
     cell_geometry_test.cpp
     worksheet_reading_test.cpp
+    zip_package_test.cpp
   LIBS tessarin_reader ZLIB::ZLIB)
 
 # Workbooks written by XlsxWriter and openpyxl, made at test time by

@@ -20,22 +20,67 @@ constexpr std::size_t kPieceSize = 64 * 1024;
 
 // ---------------------------------------------------------------- minizip's file access
 
-// One open "file" of minizip: a position in the byte source.
+// One open "file" of minizip: a position in the byte source, read through a window of the
+// source's bytes. minizip reads a zip directory a few bytes at a time (a signature, a size, a
+// name), so unbuffered every entry would cost dozens of reads of the file.
 struct SourceStream {
+  static constexpr std::size_t kWindowSize = 64 * 1024;
+
+  explicit SourceStream(ByteSource* from) : source(from) {}
+  ~SourceStream() { delete[] window; }
+  SourceStream(const SourceStream&) = delete;
+  SourceStream& operator=(const SourceStream&) = delete;
+
+  // Copies up to `count` bytes at the position into `out`; fewer only at the end of the
+  // source or on a read error.
+  std::size_t Read(void* out, std::size_t count) {
+    if (count >= kWindowSize / 2 || !HasWindow()) return Advance(source->ReadAt(position, out, count));
+    if (position < windowStart || position + count > windowStart + windowFilled) {
+      // Reading backwards (as minizip looks for the directory's end, a kilobyte at a time),
+      // most of the window lies before the read; reading forwards, most of it after, with a
+      // little before for the header that minizip reads again.
+      windowStart = position < windowStart ? position + count - std::min(position + count, kWindowSize * 3 / 4)
+                                           : position - std::min(position, kWindowSize / 16);
+      windowFilled = source->ReadAt(windowStart, window, kWindowSize);
+    }
+    const std::uint64_t offset = position - windowStart;
+    const std::size_t available = offset < windowFilled ? static_cast<std::size_t>(windowFilled - offset) : 0;
+    const std::size_t copied = std::min(count, available);
+    std::memcpy(out, window + offset, copied);
+    return Advance(copied);
+  }
+
   ByteSource* source;
   std::uint64_t position = 0;
+
+ private:
+  // The window is made on the first small read; without the memory for it, reads go to the
+  // source one by one.
+  bool HasWindow() {
+    if (window == nullptr && !windowRefused) {
+      window = new (std::nothrow) std::uint8_t[kWindowSize];
+      windowRefused = window == nullptr;
+    }
+    return window != nullptr;
+  }
+  std::size_t Advance(std::size_t read) {
+    position += read;
+    return read;
+  }
+
+  std::uint8_t* window = nullptr;
+  bool windowRefused = false;
+  std::uint64_t windowStart = 0;
+  std::size_t windowFilled = 0;
 };
 
 voidpf ZCALLBACK OpenSource(voidpf opaque, const void*, int mode) {
   if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
-  return new (std::nothrow) SourceStream{static_cast<ByteSource*>(opaque)};
+  return new (std::nothrow) SourceStream(static_cast<ByteSource*>(opaque));
 }
 
 uLong ZCALLBACK ReadSource(voidpf, voidpf stream, void* out, uLong size) {
-  auto* source = static_cast<SourceStream*>(stream);
-  const std::size_t got = source->source->ReadAt(source->position, out, size);
-  source->position += got;
-  return static_cast<uLong>(got);
+  return static_cast<uLong>(static_cast<SourceStream*>(stream)->Read(out, size));
 }
 
 uLong ZCALLBACK RefuseWrite(voidpf, voidpf, const void*, uLong) { return 0; }
