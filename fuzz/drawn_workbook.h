@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "render/reader/byte_source.h"
-#include "render/reader/first_worksheet.h"
+#include "render/reader/chosen_worksheet.h"
 #include "render/reader/sheet_picture.h"
 
 inline bool DrawsSoundly(std::span<const std::uint8_t> bytes) {
@@ -17,8 +17,8 @@ inline bool DrawsSoundly(std::span<const std::uint8_t> bytes) {
   const WorkbookLimits limits{.mostInflatedBytes = 16 << 20, .mostPictureSide = kMostSide, .mostCells = 1 << 20};
   for (const bool asShown : {false, true}) {
     MemoryByteSource source(bytes);
-    FirstWorksheet sheet;
-    const ReadStatus read = ReadFirstWorksheet(source, limits, asShown, sheet);
+    ChosenWorksheet sheet;
+    const ReadStatus read = ReadChosenWorksheet(source, limits, asShown, {}, sheet);
     if (!read.ok()) {
       if (read.reason().empty() || read.reason().find('\n') != std::string::npos) return false;
       continue;

@@ -26,10 +26,11 @@ tessarin_add_test(libreoffice_workbook_test SOURCES libreoffice_workbook_test.cp
   LIBS tessarin_program_run PNG::PNG SYSTEM)
 add_dependencies(libreoffice_workbook_test tessarin-convert)
 
-# Crafted workbooks (tests/data/hostile-workbooks/, by tests/data/make_hostile_workbooks.py)
-# through tessarin-convert --to-picture and through the use-case.
+# Crafted workbooks (tests/data/hostile-workbooks/, by tests/data/make_hostile_workbooks.py,
+# and larger ones the test makes) through tessarin-convert --to-picture and through the
+# use-case.
 tessarin_add_test(hostile_workbook_test SOURCES hostile_workbook_test.cpp
-  LIBS tessarin_reader tessarin_program_run PNG::PNG)
+  LIBS tessarin_reader tessarin_program_run PNG::PNG ZLIB::ZLIB)
 add_dependencies(hostile_workbook_test tessarin-convert)
 if(TESSARIN_SANITIZE)
   target_compile_definitions(hostile_workbook_test PRIVATE TESSARIN_SANITIZED)
