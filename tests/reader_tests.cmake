@@ -26,6 +26,13 @@ tessarin_add_test(libreoffice_workbook_test SOURCES libreoffice_workbook_test.cp
   LIBS tessarin_program_run PNG::PNG SYSTEM)
 add_dependencies(libreoffice_workbook_test tessarin-convert)
 
+# Workbooks that applications read in ways a reader can miss (made at test time by
+# tests/data/make_reading_cases.py), drawn and compared with LibreOffice Calc's own reading
+# of them; skipped without LibreOffice.
+tessarin_add_test(libreoffice_reading_test SOURCES libreoffice_reading_test.cpp
+  LIBS tessarin_program_run PNG::PNG SYSTEM)
+add_dependencies(libreoffice_reading_test tessarin-convert)
+
 # Crafted workbooks (tests/data/hostile-workbooks/, by tests/data/make_hostile_workbooks.py,
 # and larger ones the test makes) through tessarin-convert --to-picture and through the
 # use-case.
