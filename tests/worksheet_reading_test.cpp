@@ -430,7 +430,8 @@ class WhichSheet : public ::testing::TestWithParam<WhichSheetCase> {};
 
 TEST_P(WhichSheet, IsTheOneShownOnOpeningOrTheOneAskedFor) {
   const WhichSheetCase& which = GetParam();
-  MemoryByteSource source(SheetsWorkbook(kSixSheets, which.activeTab));
+  const std::vector<std::uint8_t> bytes = SheetsWorkbook(kSixSheets, which.activeTab);
+  MemoryByteSource source(bytes);
   ChosenWorksheet sheet;
   const ReadStatus status = ReadChosenWorksheet(source, {}, false, which.asked, sheet);
   ASSERT_EQ(sheet.sheets.size(), 6u);
@@ -464,7 +465,8 @@ INSTANTIATE_TEST_SUITE_P(
     CaseLabel());
 
 TEST(SheetShownOnOpening, WithEveryWorksheetHiddenIsTheFirstWorksheet) {
-  MemoryByteSource hidden(SheetsWorkbook({{"Chart", "", 0}, {"Away", "hidden", 2}, {"Gone", "hidden", 3}}, 0));
+  const std::vector<std::uint8_t> bytes = SheetsWorkbook({{"Chart", "", 0}, {"Away", "hidden", 2}, {"Gone", "hidden", 3}}, 0);
+  MemoryByteSource hidden(bytes);
   ChosenWorksheet sheet;
   ASSERT_TRUE(ReadChosenWorksheet(hidden, {}, false, "", sheet).ok());
   EXPECT_EQ(sheet.pick, SheetPick::kFirstHidden);
