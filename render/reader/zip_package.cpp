@@ -38,6 +38,8 @@ struct SourceStream {
   // Copies up to `count` bytes at the position into `out`; fewer only at the end of the
   // source or on a read error.
   std::size_t Read(void* out, std::size_t count) {
+    // minizip may go on asking past the end of a damaged zip: that costs no read at all.
+    if (position >= source->Size()) return 0;
     if (count >= kWindowSize / 2 || !HasWindow()) return Advance(source->ReadAt(position, out, count));
     if (position < windowStart || position + count > windowStart + windowFilled) {
       // Reading backwards (as minizip looks for the directory's end, a kilobyte at a time),
