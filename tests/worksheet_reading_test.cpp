@@ -374,39 +374,15 @@ struct SheetSpec {
 // A workbook of these sheets in tab order, opening on `activeTab` (none when negative). Formats
 // 1 red, 2 green, 3 blue, 4 yellow, 5 magenta.
 std::vector<std::uint8_t> SheetsWorkbook(const std::vector<SheetSpec>& sheets, int activeTab) {
-  std::string list, relationships;
-  std::vector<ZipEntry> entries = ThreeColourWorkbook("").Entries();
-  std::erase_if(entries, [](const ZipEntry& entry) { return entry.name == "xl/worksheets/sheet1.xml"; });
-  for (std::size_t i = 0; i < sheets.size(); ++i) {
-    const SheetSpec& sheet = sheets[i];
-    const std::string id = "rId" + std::to_string(i + 10);
-    const bool chart = sheet.style == 0;
-    list += "<sheet name=\"" + sheet.name + "\" sheetId=\"" + std::to_string(i + 1) + "\" r:id=\"" + id + "\"" +
-            (sheet.state.empty() ? "" : " state=\"" + sheet.state + "\"") + "/>";
-    const std::string part = (chart ? "chartsheets/sheet" : "worksheets/sheet") + std::to_string(i + 1) + ".xml";
-    relationships += "<Relationship Id=\"" + id + "\" Type=\"" + kRelationshipsNamespace +
-                     (chart ? "/chartsheet" : "/worksheet") + "\" Target=\"" + part + "\"/>";
-    entries.push_back({"xl/" + part, chart ? "<chartsheet/>"
-                                           : SheetPart("<row r=\"1\"><c r=\"A1\" s=\"" + std::to_string(sheet.style) + "\"/></row>")});
+  std::vector<SheetTab> tabs;
+  for (const SheetSpec& sheet : sheets) {
+    tabs.push_back({sheet.name, sheet.state,
+                    sheet.style == 0 ? "" : SheetPart("<row r=\"1\"><c r=\"A1\" s=\"" + std::to_string(sheet.style) + "\"/></row>")});
   }
-  for (ZipEntry& entry : entries) {
-    if (entry.name == "xl/workbook.xml") {
-      entry.data = std::string("<workbook xmlns=\"") + kMainNamespace + "\" xmlns:r=\"" + kRelationshipsNamespace + "\">" +
-                   (activeTab < 0 ? "" : "<bookViews><workbookView activeTab=\"" + std::to_string(activeTab) + "\"/></bookViews>") +
-                   "<sheets>" + list + "</sheets></workbook>";
-    }
-    if (entry.name == "xl/_rels/workbook.xml.rels") {
-      entry.data = std::string("<Relationships xmlns=\"") + kPackageRelationshipsNamespace + "\">" + relationships +
-                   "<Relationship Id=\"rId2\" Type=\"" + kRelationshipsNamespace +
-                   "/styles\" Target=\"styles.xml\"/></Relationships>";
-    }
-    if (entry.name == "xl/styles.xml") {
-      entry.data = StylesPart({SolidFill("rgb=\"FFFF0000\""), SolidFill("rgb=\"FF00FF00\""), SolidFill("rgb=\"FF0000FF\""),
-                               SolidFill("rgb=\"FFFFFF00\""), SolidFill("rgb=\"FFFF00FF\"")},
-                              {0, 2, 3, 4, 5, 6});
-    }
-  }
-  return BuildZip(entries);
+  return SheetTabsWorkbook(StylesPart({SolidFill("rgb=\"FFFF0000\""), SolidFill("rgb=\"FF00FF00\""), SolidFill("rgb=\"FF0000FF\""),
+                                       SolidFill("rgb=\"FFFFFF00\""), SolidFill("rgb=\"FFFF00FF\"")},
+                                      {0, 2, 3, 4, 5, 6}),
+                           tabs, activeTab);
 }
 
 const std::vector<SheetSpec> kSixSheets = {{"Hidden", "hidden", 1}, {"Shown", "", 2},  {"Chart", "", 0},
