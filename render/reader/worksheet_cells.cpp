@@ -1,7 +1,6 @@
 #include "render/reader/worksheet_cells.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "render/reader/package_relationships.h"
 #include "render/reader/xml_part_reader.h"
