@@ -110,7 +110,7 @@ TEST_F(ToPictureCommand, DrawsTheSheetShownOnOpeningOrTheOneAskedForAndSaysWhich
 }
 
 TEST_F(ToPictureCommand, ASheetTheWorkbookDoesNotHaveIsAWrongUsageThatListsItsSheets) {
-  for (const std::string& sheet : {"Purple", "4"}) {
+  for (const char* sheet : {"Purple", "4"}) {
     const ProgramRun run = Run({"--to-picture", "--sheet", sheet, ThreeTabs(folder_, 0), folder_ / "drawing.png"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.err, HasSubstr("its sheets are 1 \"Hidden\" (hidden), 2 \"Green\", 3 \"Blue\"\n"));
