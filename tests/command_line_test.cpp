@@ -33,6 +33,7 @@ std::string Described(const std::vector<std::string>& arguments) {
   if (line.outputDir) out << "; into " << *line.outputDir;
   if (line.transparent) out << "; transparent";
   if (line.cellPixelsAsShown) out << "; as shown";
+  if (!line.sheet.empty()) out << "; sheet " << line.sheet;
   for (const std::string& operand : line.operands) out << " [" << operand << "]";
   return out.str();
 }
@@ -89,6 +90,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"--transparent", "--to-picture", "--cell-pixels-as-shown", "book.xlsx", "book.png"},
                    {"--to-picture", "book.xlsx", "--cell-pixels-as-shown", "book.png", "--transparent"}},
                   "to picture; " + kSmallestCells + "; transparent; as shown [book.xlsx] [book.png]"},
+        FormsCase{"ToPictureOfASheet",
+                  {{"--to-picture", "--sheet", "My colours", "book.xlsx", "book.png"},
+                   {"book.xlsx", "--sheet=My colours", "book.png", "--to-picture"}},
+                  "to picture; " + kSmallestCells + "; sheet My colours [book.xlsx] [book.png]"},
+        FormsCase{"ToPictureVerbose", {{"--to-picture", "-v", "book.xlsx", "book.png"}, {"--verbose", "book.xlsx", "book.png", "--to-picture"}},
+                  "to picture; verbose; " + kSmallestCells + " [book.xlsx] [book.png]"},
         FormsCase{"ToPictureAfterTheEndOfOptionsIsAName", {{"--", "--to-picture", "a.jpg"}},
                   "to workbook; " + kSmallestCells + " [--to-picture] [a.jpg]"}),
     CaseLabel());
@@ -129,7 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"AWorkbookOptionBackToAPicture", {"--to-picture", "--colours", "8", "b.xlsx", "b.png"},
                     "--colours does not go with --to-picture"},
         RefusedCase{"APictureOptionToAWorkbook", {"--transparent", "a.jpg", "a.xlsx"}, "--transparent works only with --to-picture"},
-        RefusedCase{"ToPictureWithOneName", {"--to-picture", "b.xlsx"}, "give a workbook and a picture"}),
+        RefusedCase{"ToPictureWithOneName", {"--to-picture", "b.xlsx"}, "give a workbook and a picture"},
+        RefusedCase{"ASheetToAWorkbook", {"--sheet", "2", "a.jpg", "a.xlsx"}, "--sheet works only with --to-picture"},
+        RefusedCase{"SheetMissingAtTheEnd", {"--to-picture", "b.xlsx", "b.png", "--sheet"},
+                    "--sheet needs a sheet's name or its position from 1"},
+        RefusedCase{"SheetEmpty", {"--to-picture", "--sheet=", "b.xlsx", "b.png"},
+                    "--sheet needs a sheet's name or its position from 1"}),
     CaseLabel());
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "tests/support/png_pixels.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/test_workbook.h"
 #include "tests/support/text_of.h"
 
 namespace {
@@ -37,6 +38,13 @@ constexpr double kSecondsAllowed = 10;  // the sanitizers slow the reader's own 
 constexpr double kSecondsAllowed = 2;
 #endif
 constexpr long kMostResidentKb = 256 * 1024;
+// What the reader may take for a sheet whose used range is small, whatever lies below it: the
+// program, the libraries and the reader's tables. The sanitizers' own memory is far larger.
+#ifdef TESSARIN_SANITIZED
+constexpr long kMostResidentKbForASmallRange = kMostResidentKb;
+#else
+constexpr long kMostResidentKbForASmallRange = 24 * 1024;
+#endif
 
 struct Expectation {
   ReadFault fault;
@@ -69,6 +77,7 @@ struct HostileCase {
   int height = 0;
   std::string corpusFile{};
   std::string (*make)(const ScratchFolder& folder) = nullptr;
+  long mostResidentKb = kMostResidentKb;
 
   friend void PrintTo(const HostileCase& hostile, std::ostream* out) { *out << hostile.label; }
 };
@@ -99,8 +108,53 @@ std::vector<HostileCase> CorpusCases() {
   return cases;
 }
 
+std::string Written(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+// A sheet painted at AMJ1, so 1,024 cells wide, with `rows` rows below it made by `row`: none
+// of them is drawn, and none may cost memory. Formats: 1 filled, 2 without a fill.
+template <typename Row>
+std::vector<std::uint8_t> WideRowOver(int rows, const std::string& beforeData, Row row) {
+  TestWorkbook workbook;
+  workbook.styles = StylesPart({SolidFill("rgb=\"FF2E86C1\"")}, {0, 2, 0});
+  std::string data = "<row r=\"1\"><c r=\"AMJ1\" s=\"1\"/></row>";
+  data.reserve(static_cast<std::size_t>(rows) * 48);
+  for (int number = 2; number < rows + 2; ++number) data += row(std::to_string(number));
+  workbook.sheet = SheetPart(data, beforeData);
+  return workbook.Zip();
+}
+
 std::vector<HostileCase> MadeCases() {
   return {
+      // A filled style on every column, and a cell without a fill in each row below.
+      {.label = "a_column_fill_over_100000_rows_of_cells_without_one", .outcome = "picture", .width = 1024, .height = 1,
+       .make = [](const ScratchFolder& folder) {
+         return Written(folder / "columns.xlsx",
+                        WideRowOver(100000, "<cols><col min=\"1\" max=\"1024\" style=\"1\"/></cols>",
+                                    [](const std::string& n) { return "<row r=\"" + n + "\"><c r=\"A" + n + "\"/></row>"; }));
+       },
+       .mostResidentKb = kMostResidentKbForASmallRange},
+      // Rows filled by their own format, and cells without a fill in them.
+      {.label = "row_fills_over_100000_rows_of_cells_without_one", .outcome = "picture", .width = 1024, .height = 1,
+       .make = [](const ScratchFolder& folder) {
+         return Written(folder / "rows.xlsx", WideRowOver(100000, "", [](const std::string& n) {
+                          return "<row r=\"" + n + "\" s=\"1\" customFormat=\"1\" ht=\"9\"><c r=\"B" + n +
+                                 "\" s=\"2\"/></row>";
+                        }));
+       },
+       .mostResidentKb = kMostResidentKbForASmallRange},
+      // As many entries as a zip may have: its directory read in large pieces, not byte by byte.
+      {.label = "a_zip_of_100000_entries", .outcome = "picture", .width = 1, .height = 1,
+       .make = [](const ScratchFolder& folder) {
+         TestWorkbook workbook;
+         workbook.styles = StylesPart({SolidFill("rgb=\"FF2E86C1\"")}, {0, 2});
+         workbook.sheet = SheetPart("<row r=\"1\"><c r=\"A1\" s=\"1\"/></row>");
+         std::vector<ZipEntry> entries = workbook.Entries();
+         while (entries.size() < 100000) entries.push_back({"padding/" + std::to_string(entries.size()), "", false});
+         return Written(folder / "entries.xlsx", BuildZip(entries));
+       }},
       {.label = "a_folder", .outcome = "unreadable", .reason = "is a folder",
        .make = [](const ScratchFolder& folder) {
          mkdir((folder / "book.xlsx").c_str(), 0755);
@@ -167,7 +221,7 @@ TEST_P(HostileWorkbook, GetsItsOwnAnswerFromTheCommandLine) {
   RecordProperty("maxrss_kb", static_cast<int>(run.maxResidentKb));
   EXPECT_EQ(run.signal, 0) << run.err;
   EXPECT_LT(run.processorSeconds, kSecondsAllowed);
-  EXPECT_LT(run.maxResidentKb, kMostResidentKb);
+  EXPECT_LT(run.maxResidentKb, hostile.mostResidentKb);
   EXPECT_THAT(run.err, Not(HasSubstr("Sanitizer")));
 
   if (hostile.outcome == "picture") {

@@ -7,6 +7,7 @@ tessarin_add_test(workbook_reader_test
     cell_colours_test.cpp
     cell_geometry_test.cpp
     worksheet_reading_test.cpp
+    zip_package_test.cpp
   LIBS tessarin_reader ZLIB::ZLIB)
 
 # Workbooks written by XlsxWriter and openpyxl, made at test time by
@@ -25,10 +26,18 @@ tessarin_add_test(libreoffice_workbook_test SOURCES libreoffice_workbook_test.cp
   LIBS tessarin_program_run PNG::PNG SYSTEM)
 add_dependencies(libreoffice_workbook_test tessarin-convert)
 
-# Crafted workbooks (tests/data/hostile-workbooks/, by tests/data/make_hostile_workbooks.py)
-# through tessarin-convert --to-picture and through the use-case.
+# Workbooks that applications read in ways a reader can miss (made at test time by
+# tests/data/make_reading_cases.py), drawn and compared with LibreOffice Calc's own reading
+# of them; skipped without LibreOffice.
+tessarin_add_test(libreoffice_reading_test SOURCES libreoffice_reading_test.cpp
+  LIBS tessarin_program_run PNG::PNG SYSTEM)
+add_dependencies(libreoffice_reading_test tessarin-convert)
+
+# Crafted workbooks (tests/data/hostile-workbooks/, by tests/data/make_hostile_workbooks.py,
+# and larger ones the test makes) through tessarin-convert --to-picture and through the
+# use-case.
 tessarin_add_test(hostile_workbook_test SOURCES hostile_workbook_test.cpp
-  LIBS tessarin_reader tessarin_program_run PNG::PNG)
+  LIBS tessarin_reader tessarin_program_run PNG::PNG ZLIB::ZLIB)
 add_dependencies(hostile_workbook_test tessarin-convert)
 if(TESSARIN_SANITIZE)
   target_compile_definitions(hostile_workbook_test PRIVATE TESSARIN_SANITIZED)

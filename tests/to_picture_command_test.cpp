@@ -74,13 +74,59 @@ TEST_F(ToPictureCommand, TakesItsOptionsInAnyOrder) {
   EXPECT_EQ(drawn->Alpha(5, 5), 255);
 }
 
+// Three tabs: a hidden one painted red, one painted green, and one painted blue.
+std::string ThreeTabs(const ScratchFolder& folder, int activeTab) {
+  auto painted = [](int style) { return SheetPart("<row r=\"1\"><c r=\"A1\" s=\"" + std::to_string(style) + "\"/></row>"); };
+  const std::vector<std::uint8_t> bytes = SheetTabsWorkbook(
+      StylesPart({SolidFill("rgb=\"FFFF0000\""), SolidFill("rgb=\"FF00FF00\""), SolidFill("rgb=\"FF0000FF\"")}, {0, 2, 3, 4}),
+      {{"Hidden", "hidden", painted(1)}, {"Green", "", painted(2)}, {"Blue", "", painted(3)}}, activeTab);
+  const std::string path = folder / "tabs.xlsx";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+TEST_F(ToPictureCommand, DrawsTheSheetShownOnOpeningOrTheOneAskedForAndSaysWhichWithVerbose) {
+  struct Asked {
+    std::vector<std::string> options;
+    int activeTab;
+    std::uint32_t colour;
+    std::string said;
+  };
+  for (const Asked& asked : std::vector<Asked>{
+           {{}, 0, 0x00FF00, "  sheet 2 of 3, \"Green\": the first visible worksheet"},
+           {{}, 2, 0x0000FF, "  sheet 3 of 3, \"Blue\": the tab the workbook opens on"},
+           {{"--sheet", "hidden"}, 2, 0xFF0000, "  sheet 1 of 3, \"Hidden\": the one asked for"},
+           {{"--sheet=2"}, 2, 0x00FF00, "  sheet 2 of 3, \"Green\": the one asked for"}}) {
+    const std::string picture = folder_ / "drawing.png";
+    std::vector<std::string> arguments{"--to-picture", "--verbose", ThreeTabs(folder_, asked.activeTab), picture};
+    arguments.insert(arguments.begin() + 1, asked.options.begin(), asked.options.end());
+    const ProgramRun run = Run(arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, picture + ": 1 x 1 pixels from 1 x 1 cells\n" + asked.said + "\n");
+    const std::optional<RgbaPicture> drawn = ReadPng(picture);
+    ASSERT_TRUE(drawn.has_value());
+    EXPECT_EQ(drawn->Rgb(0, 0), asked.colour) << asked.said;
+  }
+}
+
+TEST_F(ToPictureCommand, ASheetTheWorkbookDoesNotHaveIsAWrongUsageThatListsItsSheets) {
+  for (const char* sheet : {"Purple", "4"}) {
+    const ProgramRun run = Run({"--to-picture", "--sheet", sheet, ThreeTabs(folder_, 0), folder_ / "drawing.png"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.err, HasSubstr("its sheets are 1 \"Hidden\" (hidden), 2 \"Green\", 3 \"Blue\"\n"));
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    EXPECT_EQ(folder_.Names(), std::set<std::string>{"tabs.xlsx"});
+  }
+}
+
 TEST_F(ToPictureCommand, HelpShowsBothDirectionsOnStandardOutput) {
   for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"}, {"--to-picture", "--help"}}) {
     const ProgramRun run = Run(arguments);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_THAT(run.out, AllOf(StartsWith("Usage: tessarin-convert [OPTIONS] PICTURE WORKBOOK"),
-                               HasSubstr("Usage: tessarin-convert --to-picture [--transparent] [--cell-pixels-as-shown] "
-                                         "WORKBOOK PICTURE"),
+                               HasSubstr("Usage: tessarin-convert --to-picture [--sheet NAME|N] [--transparent] "
+                                         "[--cell-pixels-as-shown]"),
+                               HasSubstr("  --sheet NAME|N"),
                                HasSubstr("Gradients and conditional formats are ignored"),
                                HasSubstr("5 workbook refused as unsafe")));
     EXPECT_THAT(run.err, IsEmpty());

@@ -1,16 +1,20 @@
-// The reader on workbooks made in memory: where painted cells land, which fills count, the
-// first worksheet found through the relationships, cell sizes as shown, and every fault a
-// workbook can have, each refused with its own kind and a reason that names it.
+// The reader on workbooks made in memory: where painted cells land, which fills count (the
+// formats of alternate content, format 0, patterns), merged areas, the sheet drawn (the one
+// shown on opening, or the one asked for), what the stream keeps of a sheet and reads again,
+// cell sizes as shown, and every fault a workbook can have, each refused with its own kind
+// and a reason that names it.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "render/reader/byte_source.h"
-#include "render/reader/first_worksheet.h"
+#include "render/reader/chosen_worksheet.h"
 #include "render/reader/sheet_picture.h"
 #include "tests/support/case_names.h"
 #include "tests/support/test_workbook.h"
@@ -20,10 +24,10 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-ReadStatus ReadBytes(const std::vector<std::uint8_t>& bytes, FirstWorksheet& sheet, const WorkbookLimits& limits = {},
+ReadStatus ReadBytes(const std::vector<std::uint8_t>& bytes, ChosenWorksheet& sheet, const WorkbookLimits& limits = {},
                      bool cellPixelsAsShown = false) {
   MemoryByteSource source(bytes);
-  return ReadFirstWorksheet(source, limits, cellPixelsAsShown, sheet);
+  return ReadChosenWorksheet(source, limits, cellPixelsAsShown, {}, sheet);
 }
 
 // The used range row by row, each cell its colour in hex or "------" when unpainted.
@@ -52,7 +56,7 @@ TestWorkbook ThreeColourWorkbook(const std::string& rows, const std::string& bef
 }
 
 std::vector<std::string> GridOf(const TestWorkbook& workbook) {
-  FirstWorksheet sheet;
+  ChosenWorksheet sheet;
   const ReadStatus status = ReadBytes(workbook.Zip(), sheet);
   EXPECT_TRUE(status.ok()) << status.reason();
   return Grid(sheet.cells);
@@ -176,13 +180,13 @@ TEST(Package, PrefixedStrictWorkbooksAndRelativeTargetsAreRead) {
           "</Relationships>";
     }
   }
-  FirstWorksheet sheet;
+  ChosenWorksheet sheet;
   const ReadStatus status = ReadBytes(BuildZip(entries), sheet);
   ASSERT_TRUE(status.ok()) << status.reason();
   EXPECT_THAT(Grid(sheet.cells), ElementsAre("------ 336699"));
 }
 
-TEST(Package, TheFirstWorksheetIsTheFirstTabThatIsAWorksheet) {
+TEST(Package, WithoutAnActiveTabTheFirstTabThatIsAWorksheetIsDrawn) {
   TestWorkbook workbook = ThreeColourWorkbook("<row r=\"1\"><c r=\"A1\" s=\"3\"/></row>");
   std::vector<ZipEntry> entries = workbook.Entries();
   for (ZipEntry& entry : entries) {
@@ -203,7 +207,7 @@ TEST(Package, TheFirstWorksheetIsTheFirstTabThatIsAWorksheet) {
     }
   }
   entries.push_back({"xl/worksheets/other.xml", SheetPart("<row r=\"1\"><c r=\"A1\" s=\"1\"/></row>")});
-  FirstWorksheet sheet;
+  ChosenWorksheet sheet;
   const ReadStatus status = ReadBytes(BuildZip(entries), sheet);
   ASSERT_TRUE(status.ok()) << status.reason();
   EXPECT_THAT(Grid(sheet.cells), ElementsAre("0000FF"));
@@ -213,10 +217,300 @@ TEST(Package, AZipWithoutRelationshipsStillHasItsWorkbookWhereWritersPutIt) {
   TestWorkbook workbook = ThreeColourWorkbook("<row r=\"1\"><c r=\"A1\" s=\"2\"/></row>");
   std::vector<ZipEntry> entries = workbook.Entries();
   std::erase_if(entries, [](const ZipEntry& entry) { return entry.name == "_rels/.rels"; });
-  FirstWorksheet sheet;
+  ChosenWorksheet sheet;
   const ReadStatus status = ReadBytes(BuildZip(entries), sheet);
   ASSERT_TRUE(status.ok()) << status.reason();
   EXPECT_THAT(Grid(sheet.cells), ElementsAre("00FF00"));
+}
+
+// ---------------------------------------------------------------- alternate content
+
+constexpr const char* kCompatibilityNamespace = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+constexpr const char* kExtensionsNamespace = "http://schemas.microsoft.com/office/spreadsheetml/2009/9/main";
+
+// <mc:AlternateContent> around `choices` (mc:Choice elements) and `fallback`, declaring `more`.
+std::string Alternatives(const std::string& choices, const std::string& fallback, const std::string& more = "") {
+  return std::string("<mc:AlternateContent xmlns:mc=\"") + kCompatibilityNamespace + "\"" + more + ">" + choices +
+         (fallback.empty() ? "" : "<mc:Fallback>" + fallback + "</mc:Fallback>") + "</mc:AlternateContent>";
+}
+
+std::string Choice(const std::string& required, const std::string& content) {
+  return "<mc:Choice Requires=\"" + required + "\">" + content + "</mc:Choice>";
+}
+
+// Each mc:AlternateContent counts as one entry where it stands, in the style table as in the
+// sheet: the first mc:Choice whose required namespaces the reader understands, else the
+// mc:Fallback; the other branches are passed over.
+TEST(AlternateContent, EachIsOneEntryTakenFromTheBranchTheReaderUnderstands) {
+  TestWorkbook workbook;
+  workbook.styles =
+      std::string("<styleSheet xmlns=\"") + kMainNamespace + "\" xmlns:x14=\"" + kExtensionsNamespace + "\"><fills>" +
+      "<fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill>" +
+      SolidFill("rgb=\"FFFF0000\"") +                                                                  // 2 red
+      Alternatives(Choice("x14", SolidFill("rgb=\"FF000000\"")), SolidFill("rgb=\"FF00FF00\"")) +  // 3 green
+      SolidFill("rgb=\"FF0000FF\"") +                                                                  // 4 blue
+      "</fills><cellXfs><xf fillId=\"0\"/>" +
+      // 1: the extension is not understood: red, from the fallback.
+      Alternatives(Choice("x14", "<xf fillId=\"4\"/>"), "<xf fillId=\"2\"/>") +
+      // 2: a choice that requires the main namespace is understood: green.
+      Alternatives(Choice("s", "<xf fillId=\"3\"/>"), "<xf fillId=\"2\"/>", std::string(" xmlns:s=\"") + kMainNamespace + "\"") +
+      // 3: an undeclared prefix, then one declared only on the element before: blue.
+      Alternatives(Choice("nowhere", "<xf fillId=\"2\"/>") + Choice("s", "<xf fillId=\"2\"/>"), "<xf fillId=\"4\"/>") +
+      "<xf fillId=\"3\"/></cellXfs></styleSheet>";  // 4: green
+  workbook.sheet = SheetPart(
+      "<row r=\"1\"><c r=\"A1\" s=\"1\"/><c r=\"B1\" s=\"2\"/><c r=\"C1\" s=\"3\"/><c r=\"D1\" s=\"4\"/></row>" +
+      Alternatives(Choice("x14", "<row r=\"2\" xmlns:x14=\"" + std::string(kExtensionsNamespace) +
+                                     "\"><c r=\"A2\" s=\"1\"/></row>"),
+                   "<row r=\"2\"><c r=\"B2\" s=\"4\"/></row>") +
+      "<row r=\"3\">" + Alternatives(Choice("x14", "<c r=\"C3\" s=\"1\"/>"), "<c r=\"D3\" s=\"1\"/>") + "</row>");
+  EXPECT_THAT(GridOf(workbook), ElementsAre("FF0000 00FF00 0000FF 00FF00",  //
+                                            "------ 00FF00 ------ ------",  //
+                                            "------ ------ ------ FF0000"));
+}
+
+// ---------------------------------------------------------------- cell format 0
+
+// A cell without a format number has format 0, whose fill then shows in it, and in every cell
+// of the used range without an element, row or column format of its own; s="" is format 0.
+TEST(CellFormatZero, IsTheFormatOfEveryCellWithoutOneOfItsOwn) {
+  TestWorkbook workbook;
+  // Format 0 red, 1 without a fill, 2 blue.
+  workbook.styles = StylesPart({SolidFill("rgb=\"FFFF0000\""), SolidFill("rgb=\"FF0000FF\"")}, {2, 0, 3});
+  workbook.sheet = SheetPart(
+      "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>1</v></c><c r=\"B1\"><v>2</v></c><c r=\"C1\" s=\"\"/></row>"
+      "<row r=\"2\"><c r=\"A2\" s=\"2\"/><c r=\"C2\" s=\"1\"/></row>");
+  EXPECT_THAT(GridOf(workbook), ElementsAre("------ FF0000 FF0000",  //
+                                            "0000FF FF0000 ------"));
+}
+
+// ---------------------------------------------------------------- merged areas
+
+// The sheet part with <mergeCells> after its rows, where writers put them.
+std::string SheetWithMerges(const std::string& rows, const std::vector<std::string>& areas) {
+  std::string sheet = SheetPart(rows);
+  std::string merges = "<mergeCells count=\"" + std::to_string(areas.size()) + "\">";
+  for (const std::string& area : areas) merges += "<mergeCell ref=\"" + area + "\"/>";
+  sheet.insert(sheet.rfind("</worksheet>"), merges + "</mergeCells>");
+  return sheet;
+}
+
+TEST(MergedAreas, ShowTheirFirstCellAcrossTheWholeArea) {
+  // A1 red across A1:B2, over B1's own blue; D1 without a fill across D1:E1, over E1's green;
+  // C3 blue across C3:D4; F4 red keeps the used range as it was.
+  TestWorkbook workbook = ThreeColourWorkbook("");
+  workbook.sheet = SheetWithMerges(
+      "<row r=\"1\"><c r=\"A1\" s=\"1\"/><c r=\"B1\" s=\"3\"/><c r=\"E1\" s=\"2\"/></row>"
+      "<row r=\"3\"><c r=\"C3\" s=\"3\"/></row><row r=\"4\"><c r=\"F4\" s=\"1\"/></row>",
+      {"A1:B2", "D1:E1", "C3:D4"});
+  EXPECT_THAT(GridOf(workbook), ElementsAre("FF0000 FF0000 ------ ------ ------ ------",  //
+                                            "FF0000 FF0000 ------ ------ ------ ------",  //
+                                            "------ ------ 0000FF 0000FF ------ ------",  //
+                                            "------ ------ 0000FF 0000FF ------ FF0000"));
+}
+
+TEST(MergedAreas, AFilledAreaWidensTheUsedRangeInBothModes) {
+  TestWorkbook workbook = ThreeColourWorkbook("");
+  workbook.sheet = SheetWithMerges("<row r=\"1\"><c r=\"A1\" s=\"2\"/></row>", {"A1:C2"});
+  EXPECT_THAT(GridOf(workbook), ElementsAre("00FF00 00FF00 00FF00", "00FF00 00FF00 00FF00"));
+  ChosenWorksheet sheet;
+  ASSERT_TRUE(ReadBytes(workbook.Zip(), sheet, {}, true).ok());
+  SheetPicture picture(sheet.cells, sheet.maxDigitWidth, PictureShape{.cellPixelsAsShown = true});
+  ASSERT_EQ(picture.Width(), 3 * 64);
+  ASSERT_EQ(picture.Height(), 2 * 20);
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(picture.Width()) * 3);
+  for (const int y : {0, 39}) {
+    picture.Row(y, row.data());
+    for (int x = 0; x < picture.Width(); ++x) ASSERT_EQ(row[static_cast<std::size_t>(x) * 3 + 1], 0xFF) << x << ", " << y;
+  }
+}
+
+TEST(MergedAreas, ThatOverlapAgainAndAgainAreRefusedAsUnsafe) {
+  TestWorkbook workbook = ThreeColourWorkbook("");
+  workbook.sheet = SheetWithMerges("<row r=\"1\"><c r=\"A1\" s=\"2\"/></row>", {"A1:J10", "A1:J10", "A1:J10"});
+  ChosenWorksheet sheet;
+  const ReadStatus status = ReadBytes(workbook.Zip(), sheet, WorkbookLimits{.mostCells = 100});
+  EXPECT_EQ(status.fault(), ReadFault::kXmlBomb) << status.reason();
+  EXPECT_THAT(status.reason(), HasSubstr("merged areas that overlap again and again"));
+}
+
+// ---------------------------------------------------------------- patterns
+
+// Every pattern's foreground share is the share of its tile's set pixels: the shares
+// LibreOffice mixes patterned fills by (its ratio table, in 128ths), checked pattern by
+// pattern.
+TEST(Patterns, TakeTheirShareFromTheirTiles) {
+  const std::map<std::string_view, int> kLibreOfficeShares = {
+      {"solid", 128},        {"darkGray", 96},       {"mediumGray", 64},     {"lightGray", 32},    {"gray125", 16},
+      {"gray0625", 8},       {"darkHorizontal", 64}, {"darkVertical", 64},   {"darkDown", 64},     {"darkUp", 64},
+      {"darkGrid", 64},      {"darkTrellis", 96},    {"lightHorizontal", 32}, {"lightVertical", 32}, {"lightDown", 32},
+      {"lightUp", 32},       {"lightGrid", 56},      {"lightTrellis", 48},
+  };
+  std::set<std::string_view> names;
+  for (const FillPattern& pattern : FillPatterns()) {
+    names.insert(pattern.name);
+    ASSERT_TRUE(kLibreOfficeShares.count(pattern.name)) << pattern.name;
+    EXPECT_EQ(PatternCoverage(pattern.name) * 128, kLibreOfficeShares.at(pattern.name)) << pattern.name;
+  }
+  EXPECT_EQ(names.size(), 18u);
+  EXPECT_EQ(PatternCoverage("none"), 0);
+  EXPECT_EQ(PatternCoverage("darkgrid"), 0);  // names are exact
+  // As drawn: red over white, 50 % for darkGrid, 37.5 % for lightTrellis.
+  TestWorkbook workbook;
+  workbook.styles = StylesPart({"<fill><patternFill patternType=\"darkGrid\"><fgColor rgb=\"FFFF0000\"/></patternFill></fill>",
+                                "<fill><patternFill patternType=\"lightTrellis\"><fgColor rgb=\"FFFF0000\"/></patternFill></fill>"},
+                               {0, 2, 3});
+  workbook.sheet = SheetPart("<row r=\"1\"><c r=\"A1\" s=\"1\"/><c r=\"B1\" s=\"2\"/></row>");
+  EXPECT_THAT(GridOf(workbook), ElementsAre("FF8080 FF9F9F"));
+}
+
+// ---------------------------------------------------------------- which sheet
+
+struct SheetSpec {
+  std::string name;
+  std::string state;  // "", "hidden", "veryHidden"
+  int style = 0;      // the format that paints its A1; 0 for a chart sheet
+};
+
+// A workbook of these sheets in tab order, opening on `activeTab` (none when negative). Formats
+// 1 red, 2 green, 3 blue, 4 yellow, 5 magenta.
+std::vector<std::uint8_t> SheetsWorkbook(const std::vector<SheetSpec>& sheets, int activeTab) {
+  std::vector<SheetTab> tabs;
+  for (const SheetSpec& sheet : sheets) {
+    tabs.push_back({sheet.name, sheet.state,
+                    sheet.style == 0 ? "" : SheetPart("<row r=\"1\"><c r=\"A1\" s=\"" + std::to_string(sheet.style) + "\"/></row>")});
+  }
+  return SheetTabsWorkbook(StylesPart({SolidFill("rgb=\"FFFF0000\""), SolidFill("rgb=\"FF00FF00\""), SolidFill("rgb=\"FF0000FF\""),
+                                       SolidFill("rgb=\"FFFFFF00\""), SolidFill("rgb=\"FFFF00FF\"")},
+                                      {0, 2, 3, 4, 5, 6}),
+                           tabs, activeTab);
+}
+
+const std::vector<SheetSpec> kSixSheets = {{"Hidden", "hidden", 1}, {"Shown", "", 2},  {"Chart", "", 0},
+                                           {"Secret", "veryHidden", 3}, {"Last", "", 4}, {"2", "", 5}};
+const std::string kSixSheetsListed =
+    "its sheets are 1 \"Hidden\" (hidden), 2 \"Shown\", 3 \"Chart\" (a chart sheet), 4 \"Secret\" (very hidden), "
+    "5 \"Last\", 6 \"2\"";
+
+struct WhichSheetCase {
+  std::string label;
+  int activeTab;         // -1: the workbook names none
+  std::string asked;     // empty: the sheet shown on opening
+  std::string drawn;     // the sheet drawn, or empty when refused
+  std::string colour;    // of its A1
+  std::string refusal{};  // part of the reason when refused
+
+  friend void PrintTo(const WhichSheetCase& which, std::ostream* out) { *out << which.label; }
+};
+
+class WhichSheet : public ::testing::TestWithParam<WhichSheetCase> {};
+
+TEST_P(WhichSheet, IsTheOneShownOnOpeningOrTheOneAskedFor) {
+  const WhichSheetCase& which = GetParam();
+  const std::vector<std::uint8_t> bytes = SheetsWorkbook(kSixSheets, which.activeTab);
+  MemoryByteSource source(bytes);
+  ChosenWorksheet sheet;
+  const ReadStatus status = ReadChosenWorksheet(source, {}, false, which.asked, sheet);
+  ASSERT_EQ(sheet.sheets.size(), 6u);
+  if (!which.refusal.empty()) {
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.fault(), ReadFault::kNoSuchSheet);
+    EXPECT_THAT(status.reason(), HasSubstr(which.refusal));
+    EXPECT_THAT(status.reason(), HasSubstr(kSixSheetsListed));
+    return;
+  }
+  ASSERT_TRUE(status.ok()) << status.reason();
+  ASSERT_GE(sheet.index, 0);
+  EXPECT_EQ(sheet.sheets[static_cast<std::size_t>(sheet.index)].name, which.drawn);
+  EXPECT_THAT(Grid(sheet.cells), ElementsAre(which.colour));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SixSheets, WhichSheet,
+    ::testing::Values(WhichSheetCase{"WithoutActiveTabTheFirstVisible", -1, "", "Shown", "00FF00"},
+                      WhichSheetCase{"TheActiveTab", 4, "", "Last", "FFFF00"},
+                      WhichSheetCase{"NotTheActiveTabWhenHidden", 0, "", "Shown", "00FF00"},
+                      WhichSheetCase{"NotTheActiveTabWhenAChartSheet", 2, "", "Shown", "00FF00"},
+                      WhichSheetCase{"NotAnActiveTabPastTheSheets", 9, "", "Shown", "00FF00"},
+                      WhichSheetCase{"AskedByName", 1, "Secret", "Secret", "0000FF"},
+                      WhichSheetCase{"AskedByNameInOtherLetters", 1, "sECRET", "Secret", "0000FF"},
+                      WhichSheetCase{"AskedByPosition", 1, "5", "Last", "FFFF00"},
+                      WhichSheetCase{"ANameBeforeAPosition", 1, "2", "2", "FF00FF"},
+                      WhichSheetCase{"AskedChartSheet", 1, "Chart", "", "", "no cells to draw in its sheet 3 \"Chart\", a chart sheet"},
+                      WhichSheetCase{"AskedNameNotThere", 1, "Nope", "", "", "has no sheet \"Nope\""},
+                      WhichSheetCase{"AskedPositionPastTheSheets", 1, "7", "", "", "has no sheet 7"}),
+    CaseLabel());
+
+TEST(SheetShownOnOpening, WithEveryWorksheetHiddenIsTheFirstWorksheet) {
+  const std::vector<std::uint8_t> bytes = SheetsWorkbook({{"Chart", "", 0}, {"Away", "hidden", 2}, {"Gone", "hidden", 3}}, 0);
+  MemoryByteSource hidden(bytes);
+  ChosenWorksheet sheet;
+  ASSERT_TRUE(ReadChosenWorksheet(hidden, {}, false, "", sheet).ok());
+  EXPECT_EQ(sheet.pick, SheetPick::kFirstHidden);
+  EXPECT_EQ(sheet.sheets[static_cast<std::size_t>(sheet.index)].name, "Away");
+  EXPECT_THAT(Grid(sheet.cells), ElementsAre("00FF00"));
+}
+
+TEST(SheetShownOnOpening, IsNamedWhenItHasNothingToDraw) {
+  ChosenWorksheet sheet;
+  const ReadStatus status = ReadBytes(ThreeColourWorkbook("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>").Zip(), sheet);
+  EXPECT_EQ(status.fault(), ReadFault::kNothingToDraw);
+  EXPECT_THAT(status.reason(), HasSubstr("its worksheet \"Sheet1\" has no cell filled with a colour"));
+}
+
+// ---------------------------------------------------------------- what the stream keeps
+
+// A filled column A, a row painted at B1, then `pending` rows each with a cell at A without a
+// fill (which hides the column's fill), then `after` (rows below them).
+std::vector<std::uint8_t> ColumnFillOver(int pending, const std::string& after) {
+  std::string rows = "<row r=\"1\"><c r=\"B1\" s=\"1\"/></row>";
+  for (int row = 2; row < pending + 2; ++row) {
+    rows += "<row r=\"" + std::to_string(row) + "\"><c r=\"A" + std::to_string(row) + "\"/></row>";
+  }
+  return ThreeColourWorkbook(rows + after, "<cols><col min=\"1\" max=\"1\" style=\"3\"/></cols>").Zip();
+}
+
+TEST(Streaming, RowsBelowTheUsedRangeDroppedAreReadAgainWhenTheRangeReachesThem) {
+  // 100,000 rows below the used range are more than the stream keeps there; the painted cell
+  // after them draws them in, so the sheet is read again.
+  constexpr int kPending = 100000;
+  ChosenWorksheet sheet;
+  const ReadStatus status = ReadBytes(
+      ColumnFillOver(kPending, "<row r=\"100002\"><c r=\"B100002\" s=\"2\"/></row>"), sheet, {}, true);
+  ASSERT_TRUE(status.ok()) << status.reason();
+  ASSERT_EQ(sheet.cells.rows(), kPending + 2);
+  ASSERT_EQ(sheet.cells.columns(), 2);
+  EXPECT_EQ(sheet.cells.PaintAt(1, 1), Painted(0x0000FF));  // the column's fill
+  for (const int row : {2, 50000, kPending + 1}) EXPECT_EQ(sheet.cells.PaintAt(row, 1), kUnpainted) << row;
+  EXPECT_EQ(sheet.cells.PaintAt(kPending + 2, 1), Painted(0x0000FF));
+  EXPECT_EQ(sheet.cells.PaintAt(kPending + 2, 2), Painted(0x00FF00));
+}
+
+TEST(Streaming, RowsOutOfOrderAndCellsRightOfTheRangeLandWhereTheyBelong) {
+  // Row 3 before row 1, and cells without a fill right of the range, which B3 then widens.
+  const TestWorkbook workbook = ThreeColourWorkbook(
+      "<row r=\"2\"><c r=\"A2\" s=\"1\"/><c r=\"B2\"/><c r=\"C2\"/></row>"
+      "<row r=\"1\"><c r=\"A1\" s=\"2\"/></row><row r=\"3\"><c r=\"D3\" s=\"1\"/></row>",
+      "<cols><col min=\"2\" max=\"4\" style=\"3\"/></cols>");
+  EXPECT_THAT(GridOf(workbook), ElementsAre("00FF00 0000FF 0000FF 0000FF",  //
+                                            "FF0000 ------ ------ 0000FF",  //
+                                            "------ 0000FF 0000FF FF0000"));
+}
+
+TEST(Streaming, ARangeThatWidensRowByRowIsDrawnWhole) {
+  std::string rows;
+  for (int row = 1; row <= 300; ++row) {
+    rows += "<row r=\"" + std::to_string(row) + "\"><c r=\"" + ColumnLetters(row) + std::to_string(row) + "\" s=\"1\"/></row>";
+  }
+  ChosenWorksheet sheet;
+  ASSERT_TRUE(ReadBytes(ThreeColourWorkbook(rows).Zip(), sheet).ok());
+  ASSERT_EQ(sheet.cells.rows(), 300);
+  ASSERT_EQ(sheet.cells.columns(), 300);
+  int painted = 0;
+  for (int row = 1; row <= 300; ++row) {
+    for (int column = 1; column <= 300; ++column) painted += IsPainted(sheet.cells.PaintAt(row, column));
+    EXPECT_EQ(sheet.cells.PaintAt(row, row), Painted(0xFF0000));
+  }
+  EXPECT_EQ(painted, 300);
 }
 
 // ---------------------------------------------------------------- the picture
@@ -240,7 +534,7 @@ TEST(Picture, AsShownEachCellIsAsLargeAsASpreadsheetShowsIt) {
       "<row r=\"2\" hidden=\"1\"><c r=\"A2\" s=\"2\"/></row><row r=\"3\"><c r=\"C3\" s=\"1\"/></row>",
       "<sheetFormatPr baseColWidth=\"1\" defaultRowHeight=\"1.5\"/><cols><col min=\"1\" max=\"1\" "
       "width=\"0.28515625\"/><col min=\"2\" max=\"2\" width=\"9\" hidden=\"true\"/></cols>");
-  FirstWorksheet sheet;
+  ChosenWorksheet sheet;
   ASSERT_TRUE(ReadBytes(workbook.Zip(), sheet, {}, true).ok());
   SheetPicture picture(sheet.cells, sheet.maxDigitWidth, PictureShape{.cellPixelsAsShown = true});
   ASSERT_TRUE(picture.status().ok()) << picture.status().reason();
@@ -264,7 +558,7 @@ TEST(Picture, AsShownEachCellIsAsLargeAsASpreadsheetShowsIt) {
 TEST(Picture, EveryCellIsOnePixelAndUnpaintedCellsAreWhiteOrTransparent) {
   const TestWorkbook workbook =
       ThreeColourWorkbook("<row r=\"1\" ht=\"40\"><c r=\"B1\" s=\"2\"/></row>", "<cols><col min=\"1\" max=\"9\" width=\"30\"/></cols>");
-  FirstWorksheet sheet;
+  ChosenWorksheet sheet;
   ASSERT_TRUE(ReadBytes(workbook.Zip(), sheet).ok());
   SheetPicture opaque(sheet.cells, 7, PictureShape{});
   EXPECT_EQ(opaque.Width(), 2);
@@ -278,7 +572,7 @@ TEST(Picture, AsShownPastTheSideLimitIsRefused) {
   // Ten columns of 255 characters are 17,850 pixels wide.
   const TestWorkbook workbook =
       ThreeColourWorkbook("<row r=\"1\"><c r=\"J1\" s=\"2\"/></row>", "<cols><col min=\"1\" max=\"10\" width=\"255\"/></cols>");
-  FirstWorksheet sheet;
+  ChosenWorksheet sheet;
   ASSERT_TRUE(ReadBytes(workbook.Zip(), sheet, {}, true).ok());
   SheetPicture picture(sheet.cells, sheet.maxDigitWidth, PictureShape{.cellPixelsAsShown = true});
   EXPECT_EQ(picture.status().fault(), ReadFault::kTooLarge);
@@ -336,7 +630,7 @@ const std::string kBillionLaughs =
 class Fault : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(Fault, IsRefusedWithItsKindAndAReasonThatNamesIt) {
-  FirstWorksheet sheet;
+  ChosenWorksheet sheet;
   const ReadStatus status = ReadBytes(GetParam().make(), sheet, GetParam().limits);
   ASSERT_FALSE(status.ok());
   EXPECT_EQ(status.fault(), GetParam().fault) << status.reason();
@@ -374,7 +668,7 @@ INSTANTIATE_TEST_SUITE_P(
                     std::erase_if(entries, [](const ZipEntry& entry) { return entry.name == "xl/worksheets/sheet1.xml"; });
                     return BuildZip(entries);
                   },
-                  ReadFault::kNoWorksheet, "\"xl/worksheets/sheet1.xml\" is missing"},
+                  ReadFault::kNoWorksheet, "the zip holds no part \"xl/worksheets/sheet1.xml\""},
         // Zip entries that cannot be read, or read too far.
         FaultCase{"ChecksumWrong",
                   [] { return WithEntry("xl/worksheets/sheet1.xml", [](ZipEntry& entry) { entry.statedCrc = 1234; }); },
@@ -400,7 +694,18 @@ INSTANTIATE_TEST_SUITE_P(
                       entry.statedSize = 10;
                     });
                   },
-                  ReadFault::kZipBomb, "inflates past the 10 bytes"},
+                  ReadFault::kDamagedZip, "where its zip entry states 10 bytes"},
+        // Damaged, not a bomb: its data inflates two bytes past its stated size and fails the
+        // checksum.
+        FaultCase{"ChecksumWrongAndTwoBytesPastItsSize",
+                  [] {
+                    return WithEntry("xl/worksheets/sheet1.xml", [](ZipEntry& entry) {
+                      entry.statedSize = static_cast<std::uint32_t>(entry.data.size() - 2);
+                      entry.statedCrc = 1234;
+                    });
+                  },
+                  ReadFault::kDamagedZip, "damaged: a part's checksum does not match"},
+        FaultCase{"EmptyZip", [] { return BuildZip({}); }, ReadFault::kNoWorksheet, "is an empty zip: it holds no workbook"},
         FaultCase{"PartsPastTheTotalLimit", [] { return WithSheetRows(std::string(200000, ' ')); }, ReadFault::kZipBomb,
                   "would inflate to", WorkbookLimits{.mostInflatedBytes = 100000}},
         // XML built to exhaust the memory.
@@ -484,6 +789,13 @@ INSTANTIATE_TEST_SUITE_P(
                     return WithSheetRows("<row r=\"1\"><c r=\"A1\" s=\"1\"/></row><row r=\"16384\"><c r=\"XFD16384\" s=\"2\"/></row>");
                   },
                   ReadFault::kTooLarge, "16384 x 16384 cells, more than the 16777216 cells"},
+        FaultCase{"TooTallSaysHowFarItReaches",
+                  [] {
+                    return WithSheetRows("<row r=\"1\"><c r=\"A1\" s=\"1\"/><c r=\"I1\" s=\"1\"/></row>"
+                                         "<row r=\"16385\"><c r=\"A16385\" s=\"1\"/></row>"
+                                         "<row r=\"19455\"><c r=\"I19455\" s=\"2\"/></row>");
+                  },
+                  ReadFault::kTooLarge, "is painted as far as I19455: a used range of 9 x 19455 cells, more than the 16384 x 16384 pixels"},
         FaultCase{"NothingPainted", [] { return WithSheetRows("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"); },
                   ReadFault::kNothingToDraw, "nothing to draw"}),
     CaseLabel());

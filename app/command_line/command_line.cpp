@@ -71,7 +71,7 @@ constexpr std::array kOptions{
            }},
     Option{"--to-picture", "", kToPicture, Value::kNone, "",
            [](CommandLine&, std::string_view, std::string_view) -> std::optional<std::string> { return std::nullopt; }},
-    Option{"--verbose", "-v", kToWorkbook, Value::kNone, "",
+    Option{"--verbose", "-v", kBoth, Value::kNone, "",
            [](CommandLine& line, std::string_view, std::string_view) -> std::optional<std::string> {
              line.verbose = true;
              return std::nullopt;
@@ -127,6 +127,12 @@ constexpr std::array kOptions{
     Option{"--cell-pixels-as-shown", "", kToPicture, Value::kNone, "",
            [](CommandLine& line, std::string_view, std::string_view) -> std::optional<std::string> {
              line.cellPixelsAsShown = true;
+             return std::nullopt;
+           }},
+    Option{"--sheet", "", kToPicture, Value::kRequired, "a sheet's name or its position from 1",
+           [](CommandLine& line, std::string_view, std::string_view value) -> std::optional<std::string> {
+             if (value.empty()) return "--sheet needs a sheet's name or its position from 1";
+             line.sheet = std::string(value);
              return std::nullopt;
            }},
 };

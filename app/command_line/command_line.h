@@ -34,6 +34,7 @@ struct CommandLine {
   // A workbook to a picture.
   bool transparent = false;
   bool cellPixelsAsShown = false;
+  std::string sheet;  // a name or a position from 1; empty: the sheet shown on opening
 };
 
 // What is wrong with a command line, in one sentence without the program's name, and the

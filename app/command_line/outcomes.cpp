@@ -111,3 +111,16 @@ std::string DrawnLine(const std::string& picture, const WorkbookToPictureOutcome
   return picture + ": " + SizeText(outcome.width, outcome.height) + " pixels from " +
          SizeText(outcome.columns, outcome.rows) + " cells";
 }
+
+std::string SheetDrawnLine(const WorkbookToPictureOutcome& outcome) {
+  if (outcome.sheetIndex < 0 || static_cast<std::size_t>(outcome.sheetIndex) >= outcome.sheets.size()) return {};
+  std::string line = "  sheet " + std::to_string(outcome.sheetIndex + 1) + " of " + std::to_string(outcome.sheets.size()) +
+                     ", " + SheetNameText(outcome.sheets[static_cast<std::size_t>(outcome.sheetIndex)].name) + ": ";
+  switch (outcome.sheetPick) {
+    case SheetPick::kActiveTab: return line + "the tab the workbook opens on";
+    case SheetPick::kFirstVisible: return line + "the first visible worksheet";
+    case SheetPick::kFirstHidden: return line + "the first worksheet, hidden: no worksheet is visible";
+    case SheetPick::kAsked: break;
+  }
+  return line + "the one asked for";
+}

@@ -39,3 +39,7 @@ std::string ConvertedLine(const std::string& workbook, const PictureConversionOu
 
 // "PICTURE: W x H pixels from C x R cells", the line of a workbook drawn.
 std::string DrawnLine(const std::string& picture, const WorkbookToPictureOutcome& outcome);
+
+// Which sheet was drawn and why (--verbose), indented under its line: "  sheet 2 of 3,
+// "Colours": the tab the workbook opens on".
+std::string SheetDrawnLine(const WorkbookToPictureOutcome& outcome);

@@ -47,26 +47,35 @@ constexpr const char* kToWorkbookHelp =
 
 constexpr const char* kToPictureHelp =
     "\n"
-    "Usage: tessarin-convert --to-picture [--transparent] [--cell-pixels-as-shown] WORKBOOK PICTURE\n"
+    "Usage: tessarin-convert --to-picture [--sheet NAME|N] [--transparent] [--cell-pixels-as-shown]\n"
+    "                        [--verbose] WORKBOOK PICTURE\n"
     "\n"
-    "With --to-picture, draws the first worksheet of the .xlsx workbook WORKBOOK into PICTURE:\n"
-    "every cell's fill colour becomes one pixel, the cell in row r and column c the pixel\n"
+    "With --to-picture, draws a worksheet of the .xlsx workbook WORKBOOK into PICTURE: the one\n"
+    "a spreadsheet application shows on opening (the tab the workbook opens on when it is a\n"
+    "visible worksheet, else the first visible worksheet), or the one --sheet names. Every\n"
+    "cell's fill colour becomes one pixel, the cell in row r and column c the pixel\n"
     "(c-1, r-1), from A1 to the last filled cell; cells without a fill are white. PICTURE is a\n"
     "PNG picture, or a 24-bit BMP when its name ends in .bmp, written under exactly that name.\n"
     "Colours are read as spreadsheet applications write them (rgb, indexed with the default or\n"
     "the workbook's own palette, theme with tint, auto); a patterned fill is drawn as the mix\n"
-    "of its two colours seen from a distance. Gradients and conditional formats are ignored.\n"
+    "of its two colours seen from a distance; a merged area shows its first cell's fill across\n"
+    "it. Gradients and conditional formats are ignored.\n"
     "\n"
+    "  --sheet NAME|N          draw the sheet of that name (in any case), or else the N-th\n"
+    "                          sheet from the left, hidden or not; a workbook without it is\n"
+    "                          refused with a list of its sheets\n"
     "  --transparent           cells without a fill are transparent (PNG only)\n"
     "  --cell-pixels-as-shown  each cell is as many pixels wide and high as a spreadsheet\n"
     "                          application shows it at 100 %, so the picture looks like the sheet\n"
+    "  --verbose               say which sheet was drawn, and why that one\n"
     "\n"
     "Limits: at most 512 MB of the workbook's parts are read, the used range may hold at most\n"
     "16777216 cells, and the picture may be at most 16384 x 16384 pixels.\n"
     "\n"
-    "Exit status with --to-picture: 0 drawn; 1 wrong usage; 2 used range too large for a\n"
-    "picture; 3 workbook unreadable, damaged or without a filled cell; 4 picture not written;\n"
-    "5 workbook refused as unsafe (a zip bomb or an XML bomb).\n";
+    "Exit status with --to-picture: 0 drawn; 1 wrong usage (also a sheet the workbook does not\n"
+    "have); 2 used range too large for a picture; 3 workbook unreadable, damaged or without a\n"
+    "filled cell; 4 picture not written; 5 workbook refused as unsafe (a zip bomb, an XML bomb,\n"
+    "or merged areas that overlap again and again).\n";
 
 }  // namespace
 

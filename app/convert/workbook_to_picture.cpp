@@ -12,6 +12,7 @@ int DrawWorkbookAsPicture(const CommandLine& command) {
   request.picturePath = command.operands[1];
   request.transparent = command.transparent;
   request.cellPixelsAsShown = command.cellPixelsAsShown;
+  request.sheet = command.sheet;
 
   const WorkbookToPictureOutcome outcome = ConvertWorkbookToPicture(request);
   if (outcome.kind != WorkbookToPictureOutcome::Kind::kWritten) {
@@ -19,5 +20,6 @@ int DrawWorkbookAsPicture(const CommandLine& command) {
     return ExitCodeOf(outcome);
   }
   std::printf("%s\n", DrawnLine(request.picturePath, outcome).c_str());
+  if (command.verbose) std::printf("%s\n", SheetDrawnLine(outcome).c_str());
   return kSucceeded;
 }

@@ -1,5 +1,6 @@
 #include "render/reader/package_relationships.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -7,11 +8,13 @@
 
 namespace {
 
-// More relationships than any workbook has are read past, not kept.
-constexpr std::size_t kMostWorksheets = 65536;
+// More sheets than any workbook has are read past, not kept.
+constexpr std::size_t kMostSheets = 65536;
 constexpr std::string_view kDefaultWorkbook = "xl/workbook.xml";
+// A message names this many sheets at most, then counts the rest.
+constexpr std::size_t kMostSheetsListed = 30;
+constexpr std::size_t kLongestNameShown = 80;
 
-std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
 class RelationshipsHandler final : public XmlPartHandler {
  public:
@@ -33,35 +36,53 @@ class RelationshipsHandler final : public XmlPartHandler {
   const std::function<void(const Relationship&)>& visit_;
 };
 
-// The r:id of the first <sheet> in <sheets> that names one of `worksheets`.
+// What a relationship of the workbook says of a sheet that names it.
+struct SheetTarget {
+  SheetKind kind;
+  std::string part;
+};
+
+// The workbook's sheets in the order of their tabs, and the tab its first window opens on.
 class SheetListHandler final : public XmlPartHandler {
  public:
-  explicit SheetListHandler(const std::unordered_map<std::string, std::string>& worksheets)
-      : worksheets_(worksheets) {}
+  SheetListHandler(const std::unordered_map<std::string, SheetTarget>& targets, WorkbookParts& parts)
+      : targets_(targets), parts_(parts) {}
 
   void StartElement(std::string_view name, const XmlAttributes& attributes) override {
+    if (name == "workbookView" && !viewRead_) {
+      viewRead_ = true;
+      const auto tab = ParseUnsigned(attributes.Find("activeTab"));
+      parts_.activeTab = static_cast<std::size_t>(std::min<std::uint64_t>(tab.value_or(0), kMostSheets));
+    }
     if (name == "sheets") inSheets_ = true;
-    if (name != "sheet" || !inSheets_) return;
-    ++sheets_;
-    const char* id = attributes.Find("id");
-    if (id == nullptr) return;
-    const auto found = worksheets_.find(id);
-    if (found == worksheets_.end()) return;
-    firstWorksheet_ = found->second;
-    Finish();
+    if (name != "sheet" || !inSheets_ || parts_.sheets.size() >= kMostSheets) return;
+    SheetEntry sheet;
+    const char* sheetName = attributes.Find("name");
+    sheet.name = std::string(sheetName ? sheetName : "").substr(0, kLongestSheetName);
+    const std::string_view state = attributes.Find("state") ? attributes.Find("state") : "";
+    sheet.visibility = state == "hidden"       ? SheetVisibility::kHidden
+                       : state == "veryHidden" ? SheetVisibility::kVeryHidden
+                                               : SheetVisibility::kVisible;
+    if (const char* id = attributes.Find("id")) {
+      if (const auto target = targets_.find(id); target != targets_.end()) {
+        sheet.kind = target->second.kind;
+        sheet.part = target->second.part;
+      }
+    }
+    parts_.sheets.push_back(std::move(sheet));
   }
   void EndElement(std::string_view name) override {
     if (name == "sheets") inSheets_ = false;
   }
 
-  const std::string& firstWorksheet() const { return firstWorksheet_; }
-  int sheets() const { return sheets_; }
-
  private:
-  const std::unordered_map<std::string, std::string>& worksheets_;
+  // Excel names a sheet in at most 31 characters.
+  static constexpr std::size_t kLongestSheetName = 255;
+
+  const std::unordered_map<std::string, SheetTarget>& targets_;
+  WorkbookParts& parts_;
   bool inSheets_ = false;
-  int sheets_ = 0;
-  std::string firstWorksheet_;
+  bool viewRead_ = false;
 };
 
 ReadStatus NoWorksheet(const std::string& why) { return ReadStatus::Fail(ReadFault::kNoWorksheet, why); }
@@ -115,7 +136,7 @@ ReadStatus ReadRelationships(ZipPackage& package, std::string_view sourcePart,
   return ReadXmlPart(package, name, handler);
 }
 
-ReadStatus FindFirstWorksheet(ZipPackage& package, WorksheetParts& parts) {
+ReadStatus FindWorkbookParts(ZipPackage& package, WorkbookParts& parts) {
   ReadStatus status = ReadRelationships(package, "", [&parts](const Relationship& relationship) {
     if (parts.workbook.empty() && IsOfKind(relationship.type, "officeDocument")) parts.workbook = relationship.target;
   });
@@ -126,30 +147,54 @@ ReadStatus FindFirstWorksheet(ZipPackage& package, WorksheetParts& parts) {
     return NoWorksheet("is a zip but not an .xlsx workbook: it holds no workbook part");
   }
 
-  std::unordered_map<std::string, std::string> worksheets;
+  std::unordered_map<std::string, SheetTarget> targets;
   status = ReadRelationships(package, parts.workbook, [&](const Relationship& relationship) {
-    if (IsOfKind(relationship.type, "worksheet") && worksheets.size() < kMostWorksheets) {
-      worksheets.try_emplace(relationship.id, relationship.target);
-    } else if (IsOfKind(relationship.type, "styles") && parts.styles.empty()) {
+    const std::string_view type = relationship.type;
+    if (IsOfKind(type, "worksheet")) {
+      if (targets.size() < kMostSheets) targets.try_emplace(relationship.id, SheetTarget{SheetKind::kWorksheet, relationship.target});
+    } else if (IsOfKind(type, "chartsheet")) {
+      if (targets.size() < kMostSheets) targets.try_emplace(relationship.id, SheetTarget{SheetKind::kChartSheet, ""});
+    } else if (IsOfKind(type, "styles") && parts.styles.empty()) {
       parts.styles = relationship.target;
-    } else if (IsOfKind(relationship.type, "theme") && parts.theme.empty()) {
+    } else if (IsOfKind(type, "theme") && parts.theme.empty()) {
       parts.theme = relationship.target;
     }
   });
   if (!status.ok()) return status;
 
-  SheetListHandler sheetList(worksheets);
+  SheetListHandler sheetList(targets, parts);
   status = ReadXmlPart(package, parts.workbook, sheetList);
   if (!status.ok()) return status;
-  if (sheetList.firstWorksheet().empty()) {
-    return NoWorksheet(sheetList.sheets() == 0 ? "is a workbook without any sheet"
-                                               : "is a workbook without a worksheet (only chart or other sheets)");
-  }
-  parts.worksheet = sheetList.firstWorksheet();
-  if (!package.HasPart(parts.worksheet)) {
-    return NoWorksheet("is a workbook whose first worksheet " + Quoted(parts.worksheet) + " is missing");
+  if (parts.sheets.empty()) return NoWorksheet("is a workbook without any sheet");
+  if (std::none_of(parts.sheets.begin(), parts.sheets.end(),
+                   [](const SheetEntry& sheet) { return sheet.kind == SheetKind::kWorksheet; })) {
+    return NoWorksheet("is a workbook without a worksheet (only chart or other sheets)");
   }
   if (!parts.styles.empty() && !package.HasPart(parts.styles)) parts.styles.clear();
   if (!parts.theme.empty() && !package.HasPart(parts.theme)) parts.theme.clear();
   return ReadStatus::Ok();
+}
+
+std::string SheetNameText(std::string_view name) {
+  std::size_t shown = std::min(name.size(), kLongestNameShown);
+  while (shown > 0 && shown < name.size() && (static_cast<unsigned char>(name[shown]) & 0xC0) == 0x80) --shown;
+  std::string text = "\"";
+  for (const char c : name.substr(0, shown)) text += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+  if (shown < name.size()) text += "...";
+  return text + "\"";
+}
+
+std::string SheetListText(const std::vector<SheetEntry>& sheets) {
+  std::string text;
+  for (std::size_t index = 0; index < sheets.size() && index < kMostSheetsListed; ++index) {
+    const SheetEntry& sheet = sheets[index];
+    if (index > 0) text += ", ";
+    text += std::to_string(index + 1) + " " + SheetNameText(sheet.name);
+    if (sheet.kind == SheetKind::kChartSheet) text += " (a chart sheet)";
+    if (sheet.kind == SheetKind::kOtherSheet) text += " (no worksheet)";
+    if (sheet.visibility == SheetVisibility::kHidden) text += " (hidden)";
+    if (sheet.visibility == SheetVisibility::kVeryHidden) text += " (very hidden)";
+  }
+  if (sheets.size() > kMostSheetsListed) text += ", and " + std::to_string(sheets.size() - kMostSheetsListed) + " more";
+  return text;
 }

@@ -10,13 +10,15 @@ enum class ReadFault {
   kNotAZip,            // not a zip container at all (an old .xls, a text file, nothing)
   kDamagedZip,         // a zip whose entries cannot be read: cut short, checksum, method
   kNoWorksheet,        // a zip, but no workbook with a worksheet in it
+  kNoSuchSheet,        // the sheet asked for is not in the workbook, or is no worksheet
   kZipBomb,            // a part inflating past its stated size or past the total limit
-  kXmlBomb,            // XML built to exhaust memory: a DTD, endless nesting, huge tokens
+  kXmlBomb,            // XML built to exhaust memory or time: a DTD, endless nesting, huge
+                       // tokens, merged areas that overlap again and again
   kMalformedXml,       // not well-formed XML, or values no workbook writer gives
   kCellOutsideSheet,   // a cell or row past XFD1048576
   kStylePastTable,     // a cell format or fill number past its table
   kTooLarge,           // the used range makes a picture past the limits
-  kNothingToDraw,      // the first worksheet has no filled cell
+  kNothingToDraw,      // the worksheet drawn has no filled cell
   kOutOfMemory,
 };
 

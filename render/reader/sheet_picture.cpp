@@ -5,6 +5,7 @@
 #include <string>
 
 #include "render/reader/cell_geometry.h"
+#include "render/reader/package_relationships.h"
 
 SheetPicture::SheetPicture(const WorksheetCells& cells, int maxDigitWidth, const PictureShape& shape)
     : cells_(cells), transparent_(shape.transparent) {
@@ -14,7 +15,8 @@ SheetPicture::SheetPicture(const WorksheetCells& cells, int maxDigitWidth, const
   const std::uint64_t width = std::accumulate(columnPixels_.begin(), columnPixels_.end(), std::uint64_t{0});
   const std::uint64_t height = std::accumulate(rowPixels_.begin(), rowPixels_.end(), std::uint64_t{0});
   if (width > static_cast<std::uint64_t>(shape.mostSide) || height > static_cast<std::uint64_t>(shape.mostSide)) {
-    status_ = ReadStatus::Fail(ReadFault::kTooLarge, "its used range A1:" + ColumnLetters(cells.columns()) +
+    status_ = ReadStatus::Fail(ReadFault::kTooLarge, "its worksheet " + SheetNameText(shape.sheetName) +
+                                                         " has a used range A1:" + ColumnLetters(cells.columns()) +
                                                          std::to_string(cells.rows()) + " as shown is " +
                                                          std::to_string(width) + " x " + std::to_string(height) +
                                                          " pixels, more than the " + std::to_string(shape.mostSide) +
@@ -24,8 +26,8 @@ SheetPicture::SheetPicture(const WorksheetCells& cells, int maxDigitWidth, const
   }
   if (width == 0 || height == 0) {
     status_ = ReadStatus::Fail(ReadFault::kNothingToDraw,
-                               "every " + std::string(width == 0 ? "column" : "row") +
-                                   " of its used range is hidden: there is nothing to draw");
+                               "every " + std::string(width == 0 ? "column" : "row") + " of the used range of its worksheet " +
+                                   SheetNameText(shape.sheetName) + " is hidden: there is nothing to draw");
     return;
   }
   width_ = static_cast<int>(width);

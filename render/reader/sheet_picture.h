@@ -3,6 +3,7 @@
 // as many pixels wide and high as a spreadsheet application shows it at 100 %.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "render/reader/picture_file.h"
@@ -13,6 +14,7 @@ struct PictureShape {
   bool cellPixelsAsShown = false;
   bool transparent = false;  // unpainted cells transparent instead of white
   int mostSide = 16384;      // pixels, each way
+  std::string sheetName{};   // for messages
 };
 
 class SheetPicture final : public PictureRowSource {

@@ -3,6 +3,7 @@
 // text: the fills, the cell formats that name them, the workbook's own palette, and the
 // default font, on which the column widths depend.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,9 +32,17 @@ struct FillStyle {
   std::optional<StyleColour> background;  // automatic (the window's white) when absent
 };
 
-// The share of a cell the foreground of a pattern covers: the grey patterns by their names'
-// percentages, the stripes, grids and trellises by their ink on the 4 x 4 pixel tile
-// spreadsheet applications repeat. 0 for "none" and for names the format does not have.
+// A pattern fill's tile: 8 x 8 pixels, a byte a row, a set bit where the foreground shows.
+struct FillPattern {
+  std::string_view name;  // as patternType names it
+  std::array<std::uint8_t, 8> tile;
+};
+
+// The 18 patterns of a pattern fill besides "none", each with its tile.
+const std::array<FillPattern, 18>& FillPatterns();
+
+// The share of a cell the foreground of a pattern covers: the share of its tile's pixels that
+// are set. 0 for "none" and for names the format does not have.
 double PatternCoverage(std::string_view patternType);
 
 struct WorkbookStyles {

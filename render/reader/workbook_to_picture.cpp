@@ -25,6 +25,14 @@ WorkbookToPictureOutcome NotRead(const std::string& workbook, const ReadStatus& 
   return outcome;
 }
 
+// The outcome with the workbook's sheets and the one drawn.
+WorkbookToPictureOutcome Naming(WorkbookToPictureOutcome outcome, ChosenWorksheet& sheet) {
+  outcome.sheets = std::move(sheet.sheets);
+  outcome.sheetIndex = sheet.index;
+  outcome.sheetPick = sheet.pick;
+  return outcome;
+}
+
 // Whether both names lead to the same file.
 bool SameFile(const std::string& first, const std::string& second) {
   struct stat a {}, b {};
@@ -48,15 +56,22 @@ WorkbookToPictureOutcome Convert(const WorkbookToPictureRequest& request) {
   std::string why;
   const std::unique_ptr<FileByteSource> source = FileByteSource::Open(request.workbookPath, why);
   if (!source) return NotRead(request.workbookPath, ReadStatus::Fail(ReadFault::kUnreadableFile, why));
-  FirstWorksheet sheet;
-  const ReadStatus read = ReadFirstWorksheet(*source, request.limits, request.cellPixelsAsShown, sheet);
-  if (!read.ok()) return NotRead(request.workbookPath, read);
+  ChosenWorksheet sheet;
+  const ReadStatus read = ReadChosenWorksheet(*source, request.limits, request.cellPixelsAsShown, request.sheet, sheet);
+  if (!read.ok()) {
+    WorkbookToPictureOutcome outcome = NotRead(request.workbookPath, read);
+    if (read.fault() == ReadFault::kNoSuchSheet) outcome.kind = Kind::kInvalidRequest;
+    return Naming(std::move(outcome), sheet);
+  }
 
   SheetPicture picture(sheet.cells, sheet.maxDigitWidth,
                        PictureShape{.cellPixelsAsShown = request.cellPixelsAsShown,
                                     .transparent = request.transparent,
-                                    .mostSide = request.limits.mostPictureSide});
-  if (!picture.status().ok()) return NotRead(request.workbookPath, picture.status());
+                                    .mostSide = request.limits.mostPictureSide,
+                                    .sheetName = sheet.sheets[static_cast<std::size_t>(sheet.index)].name});
+  if (!picture.status().ok()) {
+    return Naming(NotRead(request.workbookPath, picture.status()), sheet);
+  }
   const std::string notWritten = WritePictureFile(request.picturePath, format, picture);
   if (!notWritten.empty()) return Outcome(Kind::kPictureNotWritten, request.picturePath + ": " + notWritten);
 
@@ -65,7 +80,7 @@ WorkbookToPictureOutcome Convert(const WorkbookToPictureRequest& request) {
   outcome.height = picture.Height();
   outcome.columns = sheet.cells.columns();
   outcome.rows = sheet.cells.rows();
-  return outcome;
+  return Naming(std::move(outcome), sheet);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "render/reader/xml_part_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #if __has_include(<expat_config.h>)
 #include <expat_config.h>  // says whether the library was built with DTD support (XML_DTD)
@@ -39,6 +41,142 @@ bool IsAmplificationBreach(XML_Error error) {
   return false;
 #endif
 }
+
+// Markup compatibility (ECMA-376 Part 3): of each mc:AlternateContent the reader takes one
+// branch, the first mc:Choice whose Requires names only namespaces it understands, else the
+// mc:Fallback, and reads that branch's children as if they stood where the
+// mc:AlternateContent stands; the other branches are passed over whole. So an application's
+// extended cell format and its plain fallback count as one format, as they do for the
+// application. Prefixes are resolved against the namespace declarations in scope, which are
+// kept for this alone.
+class AlternateContentFilter {
+ public:
+  enum class Step {
+    kHandOn,   // an element of the part's own: the handler sees it
+    kWrapper,  // mc:AlternateContent or the branch taken: its children stand in its place
+    kSkip,     // a branch not taken, or inside one: passed over with all it holds
+  };
+
+  // For an element `name` (`local` without its prefix) starting `depth` deep (1 for the root).
+  Step Start(int depth, const char* name, std::string_view local, const char** attributes) {
+    if (skipFrom_ != 0) return Step::kSkip;
+    Declare(depth, attributes);
+    // Only these names are resolved: every cell of a sheet passes here.
+    const auto compatibility = [&] { return NamespaceOf(name, local) == kCompatibilityNamespace; };
+    if (!open_.empty() && open_.back().depth == depth - 1) {
+      OpenAlternatives& alternatives = open_.back();
+      const bool take = !alternatives.taken &&
+                        ((local == "Choice" && compatibility() && Understood(XmlAttributes(attributes).Find("Requires"))) ||
+                         (local == "Fallback" && compatibility()));
+      if (!take) {
+        skipFrom_ = depth;
+        return Step::kSkip;
+      }
+      alternatives.taken = true;
+      wrappers_.push_back(depth);
+      return Step::kWrapper;
+    }
+    if (local == "AlternateContent" && compatibility()) {
+      open_.push_back({depth, false});
+      wrappers_.push_back(depth);
+      return Step::kWrapper;
+    }
+    return Step::kHandOn;
+  }
+
+  // For the element ending `depth` deep: whether it was handed on when it started.
+  bool End(int depth) {
+    bool handedOn = true;
+    if (skipFrom_ != 0) {
+      if (depth != skipFrom_) return false;
+      skipFrom_ = 0;
+      handedOn = false;
+    } else if (!wrappers_.empty() && wrappers_.back() == depth) {
+      wrappers_.pop_back();
+      if (!open_.empty() && open_.back().depth == depth) open_.pop_back();
+      handedOn = false;
+    }
+    while (!declarations_.empty() && declarations_.back().depth == depth) declarations_.pop_back();
+    return handedOn;
+  }
+
+  // The open wrappers: an element's depth for its handler is its depth less these.
+  int wrappers() const { return static_cast<int>(wrappers_.size()); }
+
+ private:
+  static constexpr std::string_view kCompatibilityNamespace =
+      "http://schemas.openxmlformats.org/markup-compatibility/2006";
+  // A part declares a handful of namespaces; past this many the rest are not resolved.
+  static constexpr std::size_t kMostDeclarations = 256;
+  static constexpr std::size_t kLongestNamespace = 256;
+
+  struct Declaration {
+    std::string prefix;  // empty for the default namespace
+    std::string uri;
+    int depth;
+  };
+  struct OpenAlternatives {
+    int depth;
+    bool taken;
+  };
+
+  void Declare(int depth, const char** attributes) {
+    for (const char** pair = attributes; *pair != nullptr; pair += 2) {
+      const char* name = pair[0];
+      if (name[0] != 'x' || std::strncmp(name, "xmlns", 5) != 0 || (name[5] != '\0' && name[5] != ':')) continue;
+      if (declarations_.size() >= kMostDeclarations) return;
+      const std::string_view uri = pair[1];
+      declarations_.push_back({name[5] == ':' ? std::string(name + 6) : std::string(),
+                               std::string(uri.substr(0, kLongestNamespace)), depth});
+    }
+  }
+
+  std::string_view Resolve(std::string_view prefix) const {
+    for (auto declaration = declarations_.rbegin(); declaration != declarations_.rend(); ++declaration) {
+      if (declaration->prefix == prefix) return declaration->uri;
+    }
+    return {};
+  }
+
+  std::string_view NamespaceOf(const char* name, std::string_view local) const {
+    const std::size_t prefixLength = local.data() == name ? 0 : static_cast<std::size_t>(local.data() - name - 1);
+    return Resolve(std::string_view(name, prefixLength));
+  }
+
+  // Whether every prefix `required` lists names a namespace this reader reads.
+  bool Understood(const char* required) const {
+    static constexpr std::string_view kUnderstood[] = {
+        "http://schemas.openxmlformats.org/spreadsheetml/2006/main",
+        "http://purl.oclc.org/ooxml/spreadsheetml/main",
+        "http://schemas.openxmlformats.org/officeDocument/2006/relationships",
+        "http://purl.oclc.org/ooxml/officeDocument/relationships",
+        "http://schemas.openxmlformats.org/drawingml/2006/main",
+        "http://purl.oclc.org/ooxml/drawingml/main",
+        kCompatibilityNamespace,
+    };
+    if (required == nullptr) return false;
+    std::string_view prefixes = required;
+    bool any = false;
+    while (!prefixes.empty()) {
+      const std::size_t start = prefixes.find_first_not_of(" \t\r\n");
+      if (start == std::string_view::npos) break;
+      prefixes.remove_prefix(start);
+      const std::size_t end = std::min(prefixes.find_first_of(" \t\r\n"), prefixes.size());
+      const std::string_view uri = Resolve(prefixes.substr(0, end));
+      if (std::find(std::begin(kUnderstood), std::end(kUnderstood), uri) == std::end(kUnderstood) || uri.empty()) {
+        return false;
+      }
+      any = true;
+      prefixes.remove_prefix(end);
+    }
+    return any;
+  }
+
+  std::vector<Declaration> declarations_;
+  std::vector<OpenAlternatives> open_;
+  std::vector<int> wrappers_;  // depths of the open wrappers
+  int skipFrom_ = 0;           // depth of the branch passed over, 0 when none
+};
 
 }  // namespace
 
@@ -98,9 +236,10 @@ class XmlPartReading {
   XmlPartReading(const XmlPartReading&) = delete;
   XmlPartReading& operator=(const XmlPartReading&) = delete;
 
-  ReadStatus Read(ZipPackage& package) {
+  ReadStatus Read(ZipPackage& package, PartReading reading) {
     if (parser_ == nullptr) return ReadStatus::Fail(ReadFault::kOutOfMemory, "there is not enough memory");
-    const ReadStatus read = package.ReadPart(part_, [this](std::string_view piece) { return Feed(piece, false); });
+    const ReadStatus read =
+        package.ReadPart(part_, [this](std::string_view piece) { return Feed(piece, false); }, reading);
     if (!read.ok()) return read;
     if (!handler_.stopped_ && !refusal_ && !failedParse_) Feed({}, true);
     if (handler_.failure_) return *handler_.failure_;
@@ -151,12 +290,17 @@ class XmlPartReading {
     XmlPartHandler& handler = reading.handler_;
     if (handler.stopped_) return;
     reading.NoteProgress();
-    if (++handler.depth_ > kDeepestNesting) {
+    if (++reading.depth_ > kDeepestNesting) {
       reading.Refuse("nests elements more than " + std::to_string(kDeepestNesting) + " deep");
       return;
     }
     try {
-      handler.StartElement(LocalName(name), XmlAttributes(attributes));
+      const std::string_view local = LocalName(name);
+      if (reading.alternatives_.Start(reading.depth_, name, local, attributes) != AlternateContentFilter::Step::kHandOn) {
+        return;
+      }
+      handler.depth_ = reading.depth_ - reading.alternatives_.wrappers();
+      handler.StartElement(local, XmlAttributes(attributes));
     } catch (const std::bad_alloc&) {
       handler.Fail(ReadFault::kOutOfMemory, "there is not enough memory to read it");
     }
@@ -167,12 +311,14 @@ class XmlPartReading {
     XmlPartHandler& handler = reading.handler_;
     if (handler.stopped_) return;
     reading.NoteProgress();
+    const int depth = reading.depth_--;
     try {
+      if (!reading.alternatives_.End(depth)) return;
+      handler.depth_ = depth - reading.alternatives_.wrappers();
       handler.EndElement(LocalName(name));
     } catch (const std::bad_alloc&) {
       handler.Fail(ReadFault::kOutOfMemory, "there is not enough memory to read it");
     }
-    --handler.depth_;
   }
 
   static void XMLCALL OnOther(void* self, const XML_Char*, int) { static_cast<XmlPartReading*>(self)->NoteProgress(); }
@@ -195,11 +341,13 @@ class XmlPartReading {
   std::uint64_t tokenEnd_ = 0;
   bool failedParse_ = false;
   std::optional<ReadStatus> refusal_;
+  int depth_ = 0;  // of the element being read, 1 for the root, wrappers included
+  AlternateContentFilter alternatives_;
 };
 
-ReadStatus ReadXmlPart(ZipPackage& package, std::string_view name, XmlPartHandler& handler) {
-  XmlPartReading reading(name, handler);
-  return reading.Read(package);
+ReadStatus ReadXmlPart(ZipPackage& package, std::string_view name, XmlPartHandler& handler, PartReading reading) {
+  XmlPartReading part(name, handler);
+  return part.Read(package, reading);
 }
 
 std::optional<std::uint64_t> ParseUnsigned(const char* text) {

@@ -6,6 +6,11 @@
 // a single entity is declared (expat's own amplification limits stand behind that). Elements
 // nested deeper than any workbook nests them, or a single tag, comment or text run longer
 // than any workbook writes, are refused too: expat would hold each whole in memory.
+//
+// Alternate content (mc:AlternateContent) is resolved here for every part: handlers see the
+// children of the one branch taken (an mc:Choice whose required namespaces the reader
+// understands, else the mc:Fallback) where the mc:AlternateContent stands, and nothing of the
+// other branches.
 
 #include <optional>
 #include <string>
@@ -44,7 +49,7 @@ class XmlPartHandler {
   void Fail(ReadFault fault, std::string reason);
   void Finish();
   bool Stopped() const { return stopped_; }
-  // 1 for the root element, while it starts or ends.
+  // 1 for the root element, while it starts or ends; alternate content's wrappers do not count.
   int Depth() const { return depth_; }
 
  private:
@@ -56,7 +61,8 @@ class XmlPartHandler {
 };
 
 // Reads the part `name` of `package` through `handler`.
-ReadStatus ReadXmlPart(ZipPackage& package, std::string_view name, XmlPartHandler& handler);
+ReadStatus ReadXmlPart(ZipPackage& package, std::string_view name, XmlPartHandler& handler,
+                       PartReading reading = PartReading::kFirst);
 
 // Numbers in attributes, as workbook writers give them. Nullopt for anything else.
 std::optional<std::uint64_t> ParseUnsigned(const char* text);

@@ -17,25 +17,76 @@ constexpr std::uint64_t kMostEntries = 100000;
 // Names longer than this belong to no part the reader looks for.
 constexpr std::size_t kLongestName = 1024;
 constexpr std::size_t kPieceSize = 64 * 1024;
+// How far past its stated size a part is inflated to tell a damaged entry from a zip bomb:
+// an eighth of the stated size, within these bounds.
+constexpr std::uint64_t kLeastOverrunChecked = 4 * 1024;
+constexpr std::uint64_t kMostOverrunChecked = 1024 * 1024;
 
 // ---------------------------------------------------------------- minizip's file access
 
-// One open "file" of minizip: a position in the byte source.
+// One open "file" of minizip: a position in the byte source, read through a window of the
+// source's bytes. minizip reads a zip directory a few bytes at a time (a signature, a size, a
+// name), so unbuffered every entry would cost dozens of reads of the file.
 struct SourceStream {
+  static constexpr std::size_t kWindowSize = 64 * 1024;
+
+  explicit SourceStream(ByteSource* from) : source(from) {}
+  ~SourceStream() { delete[] window; }
+  SourceStream(const SourceStream&) = delete;
+  SourceStream& operator=(const SourceStream&) = delete;
+
+  // Copies up to `count` bytes at the position into `out`; fewer only at the end of the
+  // source or on a read error.
+  std::size_t Read(void* out, std::size_t count) {
+    // minizip may go on asking past the end of a damaged zip: that costs no read at all.
+    if (position >= source->Size()) return 0;
+    if (count >= kWindowSize / 2 || !HasWindow()) return Advance(source->ReadAt(position, out, count));
+    if (position < windowStart || position + count > windowStart + windowFilled) {
+      // Reading backwards (as minizip looks for the directory's end, a kilobyte at a time),
+      // most of the window lies before the read; reading forwards, most of it after, with a
+      // little before for the header that minizip reads again.
+      windowStart = position < windowStart ? position + count - std::min(position + count, kWindowSize * 3 / 4)
+                                           : position - std::min(position, kWindowSize / 16);
+      windowFilled = source->ReadAt(windowStart, window, kWindowSize);
+    }
+    const std::uint64_t offset = position - windowStart;
+    const std::size_t available = offset < windowFilled ? static_cast<std::size_t>(windowFilled - offset) : 0;
+    const std::size_t copied = std::min(count, available);
+    std::memcpy(out, window + offset, copied);
+    return Advance(copied);
+  }
+
   ByteSource* source;
   std::uint64_t position = 0;
+
+ private:
+  // The window is made on the first small read; without the memory for it, reads go to the
+  // source one by one.
+  bool HasWindow() {
+    if (window == nullptr && !windowRefused) {
+      window = new (std::nothrow) std::uint8_t[kWindowSize];
+      windowRefused = window == nullptr;
+    }
+    return window != nullptr;
+  }
+  std::size_t Advance(std::size_t read) {
+    position += read;
+    return read;
+  }
+
+  std::uint8_t* window = nullptr;
+  bool windowRefused = false;
+  std::uint64_t windowStart = 0;
+  std::size_t windowFilled = 0;
 };
 
 voidpf ZCALLBACK OpenSource(voidpf opaque, const void*, int mode) {
   if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
-  return new (std::nothrow) SourceStream{static_cast<ByteSource*>(opaque)};
+  return new (std::nothrow) SourceStream(static_cast<ByteSource*>(opaque));
 }
 
 uLong ZCALLBACK ReadSource(voidpf, voidpf stream, void* out, uLong size) {
-  auto* source = static_cast<SourceStream*>(stream);
-  const std::size_t got = source->source->ReadAt(source->position, out, size);
-  source->position += got;
-  return static_cast<uLong>(got);
+  return static_cast<uLong>(static_cast<SourceStream*>(stream)->Read(out, size));
 }
 
 uLong ZCALLBACK RefuseWrite(voidpf, voidpf, const void*, uLong) { return 0; }
@@ -83,6 +134,10 @@ ReadStatus WhyNotAZip(ByteSource& source) {
   const std::size_t got = source.ReadAt(0, start.data(), start.size());
   constexpr std::uint8_t kZipEntry[] = {'P', 'K', 3, 4};
   constexpr std::uint8_t kCompoundFile[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+  constexpr std::uint8_t kDirectoryEnd[] = {'P', 'K', 5, 6};
+  if (got >= 4 && std::memcmp(start.data(), kDirectoryEnd, 4) == 0) {
+    return ReadStatus::Fail(ReadFault::kNoWorksheet, "is an empty zip: it holds no workbook");
+  }
   if (got >= 4 && std::memcmp(start.data(), kZipEntry, 4) == 0) {
     return ReadStatus::Fail(ReadFault::kDamagedZip,
                             "is a damaged zip: its directory at the end is missing (was the file cut short?)");
@@ -168,7 +223,7 @@ std::uint64_t ZipPackage::StatedSize(std::string_view name) const {
   return entry ? entry->statedSize : 0;
 }
 
-ReadStatus ZipPackage::ReadPart(std::string_view name, const PartSink& sink) {
+ReadStatus ZipPackage::ReadPart(std::string_view name, const PartSink& sink, PartReading reading) {
   const std::string partName(name);
   const Entry* entry = Find(name);
   if (entry == nullptr) return ReadStatus::Fail(ReadFault::kNoWorksheet, "has no part " + Quoted(partName));
@@ -183,7 +238,8 @@ ReadStatus ZipPackage::ReadPart(std::string_view name, const PartSink& sink) {
     return Damaged(partName, "is compressed with a method (number " + std::to_string(info.compression_method) +
                                  ") that workbooks do not use");
   }
-  if (info.uncompressed_size > Budget()) {
+  const bool counted = reading == PartReading::kFirst;
+  if (counted && info.uncompressed_size > Budget()) {
     return ReadStatus::Fail(ReadFault::kZipBomb,
                             "its part " + Quoted(partName) + " would inflate to " + SizeText(info.uncompressed_size) +
                                 ", more than the " + SizeText(Budget()) +
@@ -194,7 +250,7 @@ ReadStatus ZipPackage::ReadPart(std::string_view name, const PartSink& sink) {
     return Damaged(partName, "has a damaged zip entry header");
   }
   const ReadStatus status =
-      Inflate(partName, info.uncompressed_size, info.crc, info.compression_method == 0, sink);
+      Inflate(partName, info.uncompressed_size, info.crc, info.compression_method == 0, counted, sink);
   unzCloseCurrentFile(zip_);
   return status;
 }
@@ -216,7 +272,7 @@ struct RawInflater {
 }  // namespace
 
 ReadStatus ZipPackage::Inflate(const std::string& name, std::uint64_t statedSize, unsigned long crc, bool stored,
-                               const PartSink& sink) {
+                               bool counted, const PartSink& sink) {
   RawInflater inflater;
   if (!stored && !inflater.ready) return ReadStatus::Fail(ReadFault::kOutOfMemory, "there is not enough memory");
   z_stream& stream = inflater.stream;
@@ -224,20 +280,27 @@ ReadStatus ZipPackage::Inflate(const std::string& name, std::uint64_t statedSize
   uLong checksum = crc32(0, nullptr, 0);
   bool rawEnded = false;
   bool streamEnded = false;
+  // Past its stated size a part is no longer handed on, but inflated a little further: a
+  // damaged entry (its data, or its size, or its checksum) ends soon after, a zip bomb does
+  // not.
+  const std::uint64_t mostOverrun = std::min(kMostOverrunChecked, std::max(kLeastOverrunChecked, statedSize / 8));
   // Counts, checks and hands on one inflated piece; false once reading must stop.
   std::optional<ReadStatus> stop;
   auto deliver = [&](const char* piece, std::size_t size) {
     if (size == 0) return true;
+    const std::uint64_t before = produced;
     produced += size;
-    inflated_ += size;
-    if (produced > statedSize) {
+    if (counted) inflated_ += size;
+    checksum = crc32(checksum, reinterpret_cast<const Bytef*>(piece), static_cast<uInt>(size));
+    if (produced > statedSize + mostOverrun) {
       stop = ReadStatus::Fail(ReadFault::kZipBomb, "its part " + Quoted(name) + " inflates past the " +
                                                        SizeText(statedSize) +
                                                        " its zip entry states (a zip bomb); reading stopped");
       return false;
     }
-    checksum = crc32(checksum, reinterpret_cast<const Bytef*>(piece), static_cast<uInt>(size));
-    if (!sink(std::string_view(piece, size))) {
+    if (before >= statedSize) return true;
+    const std::size_t stated = static_cast<std::size_t>(std::min<std::uint64_t>(size, statedSize - before));
+    if (!sink(std::string_view(piece, stated))) {
       stop = ReadStatus::Ok();
       return false;
     }
@@ -273,9 +336,12 @@ ReadStatus ZipPackage::Inflate(const std::string& name, std::uint64_t statedSize
       return Damaged(name, "cannot be inflated: its compressed data is damaged");
     }
   }
+  if (checksum != crc) {
+    return ReadStatus::Fail(ReadFault::kDamagedZip,
+                            "is damaged: a part's checksum does not match its data (the part " + Quoted(name) + ")");
+  }
   if (produced != statedSize) {
     return Damaged(name, "holds " + SizeText(produced) + " where its zip entry states " + SizeText(statedSize));
   }
-  if (checksum != crc) return Damaged(name, "fails its checksum: the zip is damaged");
   return ReadStatus::Ok();
 }

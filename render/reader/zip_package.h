@@ -18,6 +18,10 @@
 // Receives an inflated part piece by piece; returns false to stop reading early.
 using PartSink = std::function<bool(std::string_view piece)>;
 
+// A part read the first time counts against the package's budget; read again (a sheet the
+// reader must go through twice), it was counted the first time.
+enum class PartReading { kFirst, kAgain };
+
 class ZipPackage {
  public:
   // The package in `source` (which must outlive it), reading at most `mostInflatedBytes` of
@@ -40,7 +44,7 @@ class ZipPackage {
   // Inflates the part and hands it to `sink`. Refuses before inflating anything when its
   // stated size is past the budget; stops as soon as it gives more than its stated size.
   // A sink that stops early ends the reading with Ok: the sink keeps its own account.
-  ReadStatus ReadPart(std::string_view name, const PartSink& sink);
+  ReadStatus ReadPart(std::string_view name, const PartSink& sink, PartReading reading = PartReading::kFirst);
 
  private:
   struct Entry {
@@ -52,7 +56,7 @@ class ZipPackage {
   ReadStatus IndexEntries();
   const Entry* Find(std::string_view name) const;
   ReadStatus Inflate(const std::string& name, std::uint64_t statedSize, unsigned long crc, bool stored,
-                     const PartSink& sink);
+                     bool counted, const PartSink& sink);
 
   void* zip_;  // minizip's unzFile
   std::uint64_t mostInflated_;

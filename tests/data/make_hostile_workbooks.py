@@ -113,7 +113,7 @@ def not_workbooks():
     write_zip("chart-sheet-only.xlsx", workbook_entries(workbook=charts_only), "no-worksheet only chart or other sheets")
     outside = (f'<Relationships xmlns="{PACKAGE}"><Relationship Id="rId1" Type="{RELATIONSHIPS}/worksheet" '
                'Target="../../../../../../etc/passwd"/></Relationships>')
-    write_zip("target-outside-package.xlsx", workbook_entries(workbook_rels=outside), "no-worksheet \"etc/passwd\" is missing")
+    write_zip("target-outside-package.xlsx", workbook_entries(workbook_rels=outside), "no-worksheet holds no part \"etc/passwd\"")
 
 
 def damaged_zips():

@@ -78,3 +78,45 @@ struct TestWorkbook {
 
   std::vector<std::uint8_t> Zip() const { return BuildZip(Entries()); }
 };
+
+// A sheet tab of a workbook of several: its name, its state ("", "hidden", "veryHidden"), and
+// its worksheet part; a chart sheet when `sheet` is empty.
+struct SheetTab {
+  std::string name;
+  std::string state;
+  std::string sheet;
+};
+
+// A workbook of these tabs in order, opening on `activeTab` (from 0; none when negative),
+// with the styles part `styles`.
+inline std::vector<std::uint8_t> SheetTabsWorkbook(const std::string& styles, const std::vector<SheetTab>& tabs,
+                                                   int activeTab) {
+  std::string list, relationships;
+  std::vector<ZipEntry> entries;
+  for (std::size_t i = 0; i < tabs.size(); ++i) {
+    const SheetTab& tab = tabs[i];
+    const bool chart = tab.sheet.empty();
+    const std::string id = "rId" + std::to_string(i + 10);
+    const std::string part = (chart ? "chartsheets/sheet" : "worksheets/sheet") + std::to_string(i + 1) + ".xml";
+    list += "<sheet name=\"" + tab.name + "\" sheetId=\"" + std::to_string(i + 1) + "\" r:id=\"" + id + "\"" +
+            (tab.state.empty() ? "" : " state=\"" + tab.state + "\"") + "/>";
+    relationships += "<Relationship Id=\"" + id + "\" Type=\"" + kRelationshipsNamespace +
+                     (chart ? "/chartsheet" : "/worksheet") + "\" Target=\"" + part + "\"/>";
+    entries.push_back({"xl/" + part, chart ? "<chartsheet/>" : tab.sheet});
+  }
+  entries.push_back({"[Content_Types].xml", "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"});
+  entries.push_back({"_rels/.rels", std::string("<Relationships xmlns=\"") + kPackageRelationshipsNamespace +
+                                        "\"><Relationship Id=\"rId1\" Type=\"" + kRelationshipsNamespace +
+                                        "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"});
+  entries.push_back({"xl/workbook.xml", std::string("<workbook xmlns=\"") + kMainNamespace + "\" xmlns:r=\"" +
+                                            kRelationshipsNamespace + "\">" +
+                                            (activeTab < 0 ? "" : "<bookViews><workbookView activeTab=\"" +
+                                                                      std::to_string(activeTab) + "\"/></bookViews>") +
+                                            "<sheets>" + list + "</sheets></workbook>"});
+  entries.push_back({"xl/_rels/workbook.xml.rels", std::string("<Relationships xmlns=\"") + kPackageRelationshipsNamespace +
+                                                       "\">" + relationships + "<Relationship Id=\"rId2\" Type=\"" +
+                                                       kRelationshipsNamespace +
+                                                       "/styles\" Target=\"styles.xml\"/></Relationships>"});
+  entries.push_back({"xl/styles.xml", styles});
+  return BuildZip(entries);
+}
