@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "render/text/ascii_text.h"
+
 namespace {
 
 constexpr double kPixelsPerPoint = 96.0 / 72.0;
@@ -27,17 +29,10 @@ constexpr DigitWidth kDigitWidths[] = {
     {"verdana", 1302.0 / 2048},
 };
 
-std::string Lowered(std::string_view text) {
-  std::string lowered(text);
-  std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-  return lowered;
-}
-
 }  // namespace
 
 int MaxDigitWidth(std::string_view fontName, double sizePoints) {
-  const std::string font = Lowered(fontName);
+  const std::string font = FoldedAsciiCase(fontName);
   double share = kDigitWidths[0].share;
   for (const DigitWidth& known : kDigitWidths) {
     if (known.font == font) share = known.share;

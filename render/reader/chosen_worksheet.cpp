@@ -8,6 +8,7 @@
 #include "render/reader/theme_colours.h"
 #include "render/reader/workbook_styles.h"
 #include "render/reader/zip_package.h"
+#include "render/text/ascii_text.h"
 
 namespace {
 
@@ -25,10 +26,8 @@ ReadStatus CheckStatedSizes(const ZipPackage& package, const WorkbookParts& part
 }
 
 bool SameLetters(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
-         });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldAsciiCase(x) == FoldAsciiCase(y); });
 }
 
 // The position a text of digits names, from 1; 0 for any other text.

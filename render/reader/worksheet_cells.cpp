@@ -4,6 +4,7 @@
 
 #include "render/reader/package_relationships.h"
 #include "render/reader/xml_part_reader.h"
+#include "render/text/ascii_text.h"
 
 namespace {
 
@@ -21,7 +22,6 @@ constexpr std::uint64_t kBytesPerKeptRow = 12;
 constexpr std::uint64_t kMergeMovesPerCell = 4;
 constexpr std::uint64_t kMergeFillsPerCell = 2;
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string Count(std::uint64_t value) { return std::to_string(value); }
 

@@ -13,6 +13,7 @@
 #include <expat.h>
 
 #include "compat/standard_library.h"
+#include "render/text/ascii_text.h"
 
 namespace {
 
@@ -27,7 +28,6 @@ constexpr int kDeepestNesting = 256;
 // far below; expat holds a token whole until it ends.
 constexpr std::uint64_t kLongestToken = 1 << 20;
 
-std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
 #if defined(XML_DTD) && (XML_MAJOR_VERSION > 2 || (XML_MAJOR_VERSION == 2 && XML_MINOR_VERSION >= 4))
 #define TESSARIN_EXPAT_AMPLIFICATION_LIMITS 1

@@ -9,6 +9,8 @@
 #include <minizip/unzip.h>
 #include <zlib.h>
 
+#include "render/text/ascii_text.h"
+
 namespace {
 
 // A workbook has a few dozen entries; a zip of a hundred thousand is built to make the reader
@@ -118,13 +120,8 @@ int ZCALLBACK NoError(voidpf, voidpf) { return 0; }
 
 std::string PartKey(std::string_view name) {
   while (!name.empty() && name.front() == '/') name.remove_prefix(1);
-  std::string key(name);
-  std::transform(key.begin(), key.end(), key.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-  return key;
+  return FoldedAsciiCase(name);
 }
-
-std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
 // Why bytes that minizip cannot open as a zip are no workbook, as precisely as the first
 // bytes tell.
