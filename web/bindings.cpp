@@ -209,6 +209,7 @@ val DrawWorkbookBytes(const val& workbook, const val& options, const val& names)
   }
   request.transparent = command.transparent;
   request.cellPixelsAsShown = command.cellPixelsAsShown;
+  request.sheet = command.sheet;
   const std::string& name = request.pictureName;
   request.bmp = name.size() >= 4 && (name.ends_with(".bmp") || name.ends_with(".BMP"));
 
@@ -224,6 +225,15 @@ val DrawWorkbookBytes(const val& workbook, const val& options, const val& names)
   result.set("height", drawn.outcome.height);
   result.set("columns", drawn.outcome.columns);
   result.set("rows", drawn.outcome.rows);
+  // The sheet drawn, and the workbook's worksheets in the order of their tabs to choose from.
+  const std::vector<SheetEntry>& sheets = drawn.outcome.sheets;
+  const int index = drawn.outcome.sheetIndex;
+  result.set("sheet", index >= 0 && index < static_cast<int>(sheets.size()) ? sheets[index].name : std::string());
+  val worksheets = val::array();
+  for (const SheetEntry& sheet : sheets) {
+    if (sheet.kind == SheetKind::kWorksheet) worksheets.call<void>("push", sheet.name);
+  }
+  result.set("sheets", worksheets);
   return result;
 }
 

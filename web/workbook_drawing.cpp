@@ -22,6 +22,7 @@ DrawnWorkbook DrawWorkbook(std::string_view workbook, const WorkbookDrawingReque
   WorkbookToPictureRequest toPicture;
   toPicture.transparent = request.transparent;
   toPicture.cellPixelsAsShown = request.cellPixelsAsShown;
+  toPicture.sheet = request.sheet;
   toPicture.picturePath = files.PathOf(request.bmp ? "picture.bmp" : "picture.png");
   const std::optional<std::string> written = files.Write("workbook.xlsx", workbook);
   if (!written) {  // not even the bytes could be put down

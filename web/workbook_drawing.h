@@ -11,6 +11,8 @@ struct WorkbookDrawingRequest {
   bool transparent = false;  // unpainted cells transparent (PNG only) instead of white
   bool cellPixelsAsShown = false;
   bool bmp = false;  // a 24-bit BMP instead of a PNG
+  // The sheet to draw: a name or a position from 1; empty for the one shown on opening.
+  std::string sheet;
   // What the workbook and the picture are called in the outcome's reason, which names them.
   std::string workbookName = "workbook.xlsx";
   std::string pictureName = "picture.png";

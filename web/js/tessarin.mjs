@@ -34,7 +34,7 @@ async function moduleSettings(settings) {
 export function optionArguments(options = {}) {
   if (Array.isArray(options)) return options.map(String);
   const named = [];
-  const { fit, colours, colors, dither, cellSize, cellPixels, transparent, cellPixelsAsShown } = options;
+  const { fit, colours, colors, dither, cellSize, cellPixels, transparent, cellPixelsAsShown, sheet } = options;
   if (fit === true) named.push("--fit");
   else if (fit !== undefined && fit !== false && fit !== null) named.push(`--fit=${fit}`);
   const chosen = colours ?? colors;
@@ -44,6 +44,7 @@ export function optionArguments(options = {}) {
   if (cellPixels !== undefined && cellPixels !== null) named.push(`--cell-pixels=${cellPixels}`);
   if (transparent) named.push("--transparent");
   if (cellPixelsAsShown) named.push("--cell-pixels-as-shown");
+  if (sheet !== undefined && sheet !== null && sheet !== "") named.push(`--sheet=${sheet}`);
   return named;
 }
 
@@ -162,8 +163,9 @@ export class Tessarin {
   }
 
   // A workbook's bytes drawn as a picture: { ok: true, picture (Uint8Array: PNG, or BMP when
-  // names.picture ends in .bmp), line, width, height, columns, rows } or a refusal.
-  // Options: transparent, cellPixelsAsShown.
+  // names.picture ends in .bmp), line, width, height, columns, rows, sheet (the one drawn),
+  // sheets (the worksheets' names, in the order of their tabs) } or a refusal.
+  // Options: transparent, cellPixelsAsShown, sheet (a name or a position from 1).
   drawWorkbook(workbook, options = {}, { names } = {}) {
     return this._module.drawWorkbook(asBytes(workbook), optionArguments(options), names ?? {});
   }

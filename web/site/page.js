@@ -583,6 +583,10 @@ function renderItem(item) {
       canvas.setAttribute("aria-label", say("drawnLabel", { name: fileName, width: item.result.width,
                                                            height: item.result.height }));
       lines.push(element("p", { textContent: say("drawnLine", item.result) }));
+      if (item.result.sheet) {
+        lines.push(element("p", { textContent: say("drawnSheet", { sheet: item.result.sheet,
+                                                                  sheets: (item.result.sheets ?? []).join(", ") }) }));
+      }
       actions.append(button(say("download", { name: item.outputName }), () => download(item.picture, item.outputName),
                             "primary"));
     }

@@ -63,6 +63,7 @@ export default {
   ownColours: "; its own colours",
   cellsLine: "{columns} × {rows} cells, each {cellWidth} × {cellHeight} pixels at 100 % zoom.",
   drawnLine: "{width} × {height} pixels from {columns} × {rows} cells.",
+  drawnSheet: "Sheet drawn: {sheet} (the workbook's sheets: {sheets}).",
   details: "Details",
 
   notAPicture: "{name} holds no picture that Tessarin can read (BMP, JPEG, ICO, CUR, GIF, PCX or PNG).",

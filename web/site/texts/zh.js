@@ -63,6 +63,7 @@ export default {
   ownColours: "；原有颜色",
   cellsLine: "{columns} × {rows} 个单元格，100% 缩放下每个 {cellWidth} × {cellHeight} 像素。",
   drawnLine: "{width} × {height} 像素，来自 {columns} × {rows} 个单元格。",
+  drawnSheet: "绘制的工作表：{sheet}（工作簿中的工作表：{sheets}）。",
   details: "详细信息",
 
   notAPicture: "{name} 不含 Tessarin 能读取的图片（BMP、JPEG、ICO、CUR、GIF、PCX 或 PNG）。",
