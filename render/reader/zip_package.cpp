@@ -47,8 +47,9 @@ struct SourceStream {
       // Reading backwards (as minizip looks for the directory's end, a kilobyte at a time),
       // most of the window lies before the read; reading forwards, most of it after, with a
       // little before for the header that minizip reads again.
-      windowStart = position < windowStart ? position + count - std::min(position + count, kWindowSize * 3 / 4)
-                                           : position - std::min(position, kWindowSize / 16);
+      using Offset = std::uint64_t;  // std::size_t is narrower in a 32-bit build
+      windowStart = position < windowStart ? position + count - std::min<Offset>(position + count, kWindowSize * 3 / 4)
+                                           : position - std::min<Offset>(position, kWindowSize / 16);
       windowFilled = source->ReadAt(windowStart, window, kWindowSize);
     }
     const std::uint64_t offset = position - windowStart;
