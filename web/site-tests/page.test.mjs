@@ -366,24 +366,20 @@ describe("workbooks to pictures", () => {
     await page.closeAll();
   });
 
-  test("the sheet is chosen where the converter offers it, and said so where not", async () => {
+  test("the sheet is chosen by name, and the page says which it drew", async () => {
     const page = await newPage();
-    const offered = await page.$eval("#sheet-row", (row) => !row.hidden);
-    const note = await page.$eval("#sheet-unavailable", (note) => !note.hidden);
-    assert.notEqual(offered, note, "either the choice or the note that there is none");
     const workbook = join(pictures, "two-sheets.xlsx");
     await giveFiles(page, [workbook]);
-    if (offered) {
-      await page.type("#sheet", "Blue");
-      await page.keyboard.press("Enter");
-      await settled(page);
-      const made = await downloadWith(page, "Download two-sheets.png");
-      assertSame("pictures", made, nativePicture(workbook, ["--sheet", "Blue"], "blue.png"), "sheet Blue");
-    } else {
-      await settled(page);
-      const made = await downloadWith(page, "Download two-sheets.png");
-      assertSame("pictures", made, nativePicture(workbook, [], "first.png"), "the first sheet");
-    }
+    await settled(page);
+    const first = await downloadWith(page, "Download two-sheets.png");
+    assertSame("pictures", first, nativePicture(workbook, [], "first.png"), "the sheet shown on opening");
+    await page.type("#sheet", "Blue");
+    await page.keyboard.press("Enter");
+    await settled(page);
+    const made = await downloadWith(page, "Download two-sheets.png");
+    assertSame("pictures", made, nativePicture(workbook, ["--sheet", "Blue"], "blue.png"), "sheet Blue");
+    const said = await page.$eval("main", (main) => main.textContent);
+    assert.match(said, /Sheet drawn: Blue/);
     await page.closeAll();
   });
 });

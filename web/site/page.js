@@ -30,7 +30,6 @@ let nextJobId = 1;
 
 let worker = null;
 let workerReady = false;
-let sheetChoice = false; // whether the module draws a chosen sheet
 let running = null; // { job, item, generation } of the job the worker is doing
 let readyAt = null; // when the page was first ready to convert, in ms from its navigation
 
@@ -53,8 +52,6 @@ function heard(message) {
   if (message.answer === "ready") {
     workerReady = true;
     readyAt ??= performance.now();
-    sheetChoice = !!message.sheetChoice;
-    showSheetChoice();
     setStatus("ready");
     pump();
     return;
@@ -286,7 +283,7 @@ const workbookOptions = {
     if ($("transparent").checked) args.push("--transparent");
     if ($("as-shown").checked) args.push("--cell-pixels-as-shown");
     const sheet = $("sheet").value.trim();
-    if (sheetChoice && sheet) args.push(`--sheet=${sheet}`);
+    if (sheet) args.push(`--sheet=${sheet}`);
     return args;
   },
 };
@@ -312,11 +309,6 @@ function workbookOptionsChanged() {
   if (JSON.stringify(args) === JSON.stringify(workbookOptions.arguments)) return;
   workbookOptions.arguments = args;
   redo("workbook");
-}
-
-function showSheetChoice() {
-  $("sheet-row").hidden = !sheetChoice;
-  $("sheet-unavailable").hidden = sheetChoice;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -725,7 +717,6 @@ startWorker();
 chooseLanguage(navigator.languages ?? [navigator.language]);
 pictureOptions.arguments = pictureOptions.read();
 workbookOptions.arguments = workbookOptions.read();
-showSheetChoice();
 wire();
 showLanguage();
 // For tests and the bench: the page's own state, read only.

@@ -86,13 +86,6 @@ function draw({ id, bytes, name, pictureName, options }) {
   }
 }
 
-// Whether the module draws a sheet of the person's choice: a module that does not know
-// --sheet refuses it as wrong usage (exit code 1) before it looks at the workbook; one that
-// does finds no workbook in no bytes (3).
-function offersSheetChoice() {
-  return tessarin.drawWorkbook(new Uint8Array(0), ["--sheet=1"]).exitCode !== 1;
-}
-
 // What the module said, without its bytes (those travel apart, transferred).
 function described(answer) {
   const { workbook, picture, ...rest } = answer;
@@ -104,7 +97,7 @@ function described(answer) {
 let queue = loading.then((loaded) => {
   tessarin = loaded;
   giveUpTheNetwork();
-  postMessage({ answer: "ready", sheetChoice: offersSheetChoice(), memoryBytes: memoryBytes() });
+  postMessage({ answer: "ready", memoryBytes: memoryBytes() });
 }, (error) => {
   postMessage({ answer: "failed", message: String(error?.message ?? error) });
   throw error;

@@ -37,7 +37,6 @@ export default {
   transparent: "Cells without a fill transparent (instead of white)",
   asShown: "Each cell as many pixels as a spreadsheet shows it",
   sheet: "Sheet (a name or a number; empty for the one shown on opening)",
-  sheetUnavailable: "The sheet drawn is the first one; this converter offers no choice of sheet yet.",
 
   picturesHeading: "Workbooks from pictures",
   workbooksHeading: "Pictures from workbooks",

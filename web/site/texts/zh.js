@@ -37,7 +37,6 @@ export default {
   transparent: "无填充的单元格透明（而不是白色）",
   asShown: "每个单元格的像素数与电子表格显示的一致",
   sheet: "工作表（名称或序号；留空则为打开时显示的那张）",
-  sheetUnavailable: "绘制的是第一张工作表；这个转换器还不能选择工作表。",
 
   picturesHeading: "由图片制作的工作簿",
   workbooksHeading: "由工作簿绘制的图片",
