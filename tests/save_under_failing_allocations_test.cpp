@@ -6,7 +6,6 @@
 // freed would, must write exactly what a save that never failed writes.
 
 #include <gtest/gtest.h>
-#include <unzip.h>
 
 #include <cstdio>
 #include <fstream>
@@ -23,6 +22,7 @@
 #include "tests/support/counted_allocations.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/text_of.h"
+#include "tests/support/zip_parts.h"
 
 namespace {
 
@@ -92,25 +92,6 @@ class Spreadsheet {
   ObjectRef application_, worksheet_;
 };
 
-// Every part of a package but its creation time, inflated by minizip.
-std::map<std::string, std::string> PartsOf(const std::string& path) {
-  std::map<std::string, std::string> parts;
-  unzFile zip = unzOpen64(path.c_str());
-  if (zip == nullptr) return parts;
-  for (int at = unzGoToFirstFile(zip); at == UNZ_OK; at = unzGoToNextFile(zip)) {
-    char name[256];
-    unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
-    std::string content(info.uncompressed_size, '\0');
-    if (unzOpenCurrentFile(zip) != UNZ_OK) break;
-    const int read = unzReadCurrentFile(zip, content.data(), static_cast<unsigned>(content.size()));
-    const bool whole = read == static_cast<int>(content.size()) && unzCloseCurrentFile(zip) == UNZ_OK;
-    if (std::string(name) != "docProps/core.xml") parts[name] = whole ? content : "<damaged>";
-  }
-  unzClose(zip);
-  return parts;
-}
-
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 TEST(SaveUnderFailingAllocations, FailsCleanlyOnEveryThreadAndASaveAfterwardsIsWhole) {
@@ -122,9 +103,9 @@ TEST(SaveUnderFailingAllocations, FailsCleanlyOnEveryThreadAndASaveAfterwardsIsW
     ASSERT_TRUE(spreadsheet.Ready());
     ASSERT_TRUE(spreadsheet.FillRows(1, kRows));
     ASSERT_TRUE(spreadsheet.SaveAs(reference));
-    whole = PartsOf(reference);
+    whole = ZipPartsTimeMasked(reference);
   }
-  ASSERT_EQ(whole.size(), 7u);
+  ASSERT_EQ(whole.size(), 8u);
 
   int failures = 0, failuresOffTheFillingThread = 0, failedSaves = 0;
   for (long allocations = 0;; ++allocations) {
@@ -150,7 +131,7 @@ TEST(SaveUnderFailingAllocations, FailsCleanlyOnEveryThreadAndASaveAfterwardsIsW
 
     ASSERT_TRUE(spreadsheet.FillRows(kRowsFilledInPeace + 1, kRows));
     ASSERT_TRUE(spreadsheet.SaveAs(path));
-    ASSERT_TRUE(PartsOf(path) == whole) << "a save after the failure wrote other parts";
+    ASSERT_TRUE(ZipPartsTimeMasked(path) == whole) << "a save after the failure wrote other parts";
   }
   std::printf("%d allocations failed in turn: %d saves failed, %d failures off the filling thread\n", failures,
               failedSaves, failuresOffTheFillingThread);
