@@ -34,13 +34,16 @@ constexpr const char* kLastColumn = "WB";  // column 600
 // The rows filled before allocations start to fail.
 constexpr int kRowsFilledInPeace = 100;
 
+// A request to an object an earlier failed request never returned fails in turn.
 Status Call(const ObjectRef& target, DispatchId member, InvokeKind kind, const std::vector<Variant>& arguments,
             Variant* result = nullptr) {
+  if (!target) return Status::E_POINTER;
   const counted_allocations::ExposedToFailure underTest;
   return target->Invoke(member, kind, CallArguments{arguments, nullptr}, result, kNeutralLocale, nullptr);
 }
 
 Status Put(const ObjectRef& target, DispatchId member, const Variant& value) {
+  if (!target) return Status::E_POINTER;
   const counted_allocations::ExposedToFailure underTest;
   return target->Invoke(member, InvokeKind::PropertyPut, CallArguments{{}, &value}, nullptr, kNeutralLocale,
                         nullptr);
