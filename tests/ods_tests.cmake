@@ -1,3 +1,7 @@
 # OpenDocument spreadsheets: the writer's packages read back by odfpy and gnumeric.
 tessarin_add_test(ods_writer_test SOURCES ods_writer_test.cpp
                   LIBS tessarin_workbook tessarin_workbook_reader ZLIB::ZLIB)
+# The reader: spreadsheets written by odfpy (made at test time by
+# tests/data/make_ods_fixtures.py) and by Tessarin, and packages recognised by what they hold.
+tessarin_add_test(ods_reading_test SOURCES ods_reading_test.cpp
+                  LIBS tessarin_reader tessarin_workbook tessarin_program_run PNG::PNG ZLIB::ZLIB)
