@@ -11,11 +11,8 @@
 
 namespace {
 
-// A cell of the grid that has a style of its own without a background: it hides its row's or
-// its column's. Kept only where such a background exists (as the workbook reader keeps it).
-constexpr CellPaint kCellWithoutFill = 1;
 // A cell without a style of its own (or naming one the document does not have): it shows its
-// row's or its column's.
+// row's default cell style, else its column's.
 constexpr CellPaint kNoStyle = 3;
 // What a table shows where neither the document nor its rows and columns give a size:
 // LibreOffice's defaults, 0.178 in (12.8 points) rows and 2.258 cm (64 points) columns.
@@ -142,11 +139,6 @@ class OdsTableHandler final : public XmlPartHandler {
     format.defaultRowHeight = styles_.DefaultRowHeight().value_or(kDefaultRowPoints);
     format.defaultColumnWidth = Characters(styles_.DefaultColumnWidth().value_or(kDefaultColumnPoints));
     defaultCellPaint_ = styles_.DefaultCellPaint();
-    // A default cell style with a background paints every column that names no other.
-    if (IsPainted(defaultCellPaint_)) {
-      cells_.columnFormats_.assign(kWorksheetColumns, LineFormat{.paint = defaultCellPaint_});
-      columnsPainted_ = true;
-    }
   }
 
   // A width in points as characters of the digit, so that the workbook's rule gives back the
@@ -174,10 +166,11 @@ class OdsTableHandler final : public XmlPartHandler {
     return visibility != nullptr && std::strcmp(visibility, "visible") != 0;
   }
 
-  // What a row's or column's table:default-cell-style-name paints, `otherwise` without one.
-  CellPaint DefaultStylePaint(const XmlAttributes& attributes, CellPaint otherwise) {
+  // What a row's or column's table:default-cell-style-name paints; nullopt without one (or
+  // with one the document does not have).
+  std::optional<CellPaint> DefaultStylePaint(const XmlAttributes& attributes) {
     const char* style = attributes.Find("default-cell-style-name");
-    return style != nullptr ? styles_.CellPaintOf(style).value_or(otherwise) : otherwise;
+    return style != nullptr ? styles_.CellPaintOf(style) : std::nullopt;
   }
 
   void Column(const XmlAttributes& attributes) {
@@ -186,17 +179,18 @@ class OdsTableHandler final : public XmlPartHandler {
     const std::uint64_t first = nextColumn_;
     nextColumn_ += *repeat;
     if (first > static_cast<std::uint64_t>(kWorksheetColumns)) return;
+    const std::uint64_t last = std::min<std::uint64_t>(nextColumn_ - 1, kWorksheetColumns);
+    columnsDeclared_ = last;
     LineFormat format;
     const char* style = attributes.Find("style-name");
     if (const auto width = style != nullptr ? styles_.ColumnWidthOf(style) : std::nullopt) format.size = Characters(*width);
     format.hidden = Hidden(attributes);
-    format.paint = DefaultStylePaint(attributes, defaultCellPaint_);
-    if (IsPainted(format.paint)) columnsPainted_ = true;
     std::vector<LineFormat>& columns = cells_.columnFormats_;
     if (columns.empty()) columns.resize(kWorksheetColumns);
-    const std::uint64_t last = std::min<std::uint64_t>(nextColumn_ - 1, kWorksheetColumns);
     std::fill(columns.begin() + static_cast<std::ptrdiff_t>(first - 1), columns.begin() + static_cast<std::ptrdiff_t>(last),
               format);
+    const CellPaint paint = DefaultStylePaint(attributes).value_or(defaultCellPaint_);
+    if (IsPainted(paint)) columnPaints_.push_back({first, last, paint});
   }
 
   void Row(const XmlAttributes& attributes) {
@@ -215,11 +209,10 @@ class OdsTableHandler final : public XmlPartHandler {
       format.size = static_cast<float>(*height);
     }
     format.hidden = Hidden(attributes);
-    format.paint = DefaultStylePaint(attributes, kUnpainted);
-    rowPaint_ = format.paint;
+    rowPaint_ = DefaultStylePaint(attributes);
     rowPixels_ = format.hidden ? 0 : RowHeightPixels(std::isnan(format.size) ? cells_.format_.defaultRowHeight : format.size);
     if (mostShownSide_ && shownWidths_.empty()) MeasureColumns();
-    if (std::isnan(format.size) && !format.hidden && format.paint == kUnpainted) return;
+    if (std::isnan(format.size) && !format.hidden) return;
     // Rows past the largest used range can never be drawn.
     const std::uint64_t mostRows = static_cast<std::uint64_t>(limits_.mostRows);
     if (rowFirst_ > mostRows) return;
@@ -251,20 +244,32 @@ class OdsTableHandler final : public XmlPartHandler {
     }
   }
 
-  // What the cell at `column` of this row shows without a style of its own.
-  CellPaint Underneath(std::uint64_t column) const {
-    if (rowPaint_ != kUnpainted) return rowPaint_;
-    return column <= static_cast<std::uint64_t>(kWorksheetColumns) ? cells_.ColumnFormat(static_cast<int>(column)).paint
-                                                                  : defaultCellPaint_;
+  // Keeps what cells first..last of the row show: their own style `own`, or without one their
+  // row's default cell style, else their columns'. A spreadsheet application gives these
+  // defaults only to the cells a table writes, so only written cells are kept, and positions
+  // no cell stands for stay unpainted. False after refusing.
+  bool Keep(std::uint64_t first, std::uint64_t last, CellPaint own) {
+    if (own == kNoStyle && rowPaint_) own = *rowPaint_;
+    if (own != kNoStyle) return !IsPainted(own) || KeepPainted(first, last, own);
+    // The painted runs of columns that reach into first..last, each kept as far as it does.
+    auto run = std::lower_bound(columnPaints_.begin(), columnPaints_.end(), first,
+                                [](const ColumnPaint& paint, std::uint64_t column) { return paint.last < column; });
+    for (; run != columnPaints_.end() && run->first <= last; ++run) {
+      if (!KeepPainted(std::max(first, run->first), std::min(last, run->last), run->paint)) return false;
+    }
+    if (IsPainted(defaultCellPaint_) && last > columnsDeclared_) {
+      return KeepPainted(std::max(first, columnsDeclared_ + 1), last, defaultCellPaint_);
+    }
+    return true;
   }
 
-  // Keeps what cells first..last of the row show by their own style `own`; nothing is kept
-  // for cells without one, which show their row's or column's. False after refusing.
-  bool Keep(std::uint64_t first, std::uint64_t last, CellPaint own) {
-    if (own == kNoStyle) return true;
-    if (IsPainted(own)) return KeepPainted(first, last, own);
-    if (rowPaint_ != kUnpainted || columnsPainted_) KeepHiding(first, last);
-    return true;
+  // What the cell at `column` of this row shows without a style of its own.
+  CellPaint Underneath(std::uint64_t column) const {
+    if (rowPaint_) return *rowPaint_;
+    const auto run = std::lower_bound(columnPaints_.begin(), columnPaints_.end(), column,
+                                      [](const ColumnPaint& paint, std::uint64_t at) { return paint.last < at; });
+    if (run != columnPaints_.end() && run->first <= column) return run->paint;
+    return column > columnsDeclared_ ? defaultCellPaint_ : kUnpainted;
   }
 
   bool KeepPainted(std::uint64_t first, std::uint64_t last, CellPaint paint) {
@@ -278,14 +283,6 @@ class OdsTableHandler final : public XmlPartHandler {
     if (!Extend(rowLast, last)) return false;
     Store(first, last, paint);
     return true;
-  }
-
-  // Cells with a style of their own that paints nothing, over a painted row or column.
-  void KeepHiding(std::uint64_t first, std::uint64_t last) {
-    // Cells past the largest used range can never be drawn.
-    if (rowFirst_ > static_cast<std::uint64_t>(limits_.mostRows)) return;
-    const std::uint64_t end = std::min<std::uint64_t>(last, static_cast<std::uint64_t>(limits_.mostColumns));
-    if (first <= end) Store(first, end, kCellWithoutFill);
   }
 
   void Store(std::uint64_t first, std::uint64_t last, CellPaint paint) {
@@ -437,14 +434,22 @@ class OdsTableHandler final : public XmlPartHandler {
   std::string tableName_;
   std::vector<Kind> open_;  // the table's elements open, the table first
   CellPaint defaultCellPaint_ = kUnpainted;
-  bool columnsPainted_ = false;
+  // The columns' default cell styles that paint, in runs by column; columns past the last one
+  // declared have the document's default cell style.
+  struct ColumnPaint {
+    std::uint64_t first;
+    std::uint64_t last;
+    CellPaint paint;
+  };
+  std::vector<ColumnPaint> columnPaints_;
+  std::uint64_t columnsDeclared_ = 0;
   std::uint64_t nextColumn_ = 1;  // of the column or cell that comes next
   std::uint64_t nextRow_ = 1;
   // The row being read: the rows it stands for, its default cell style's paint, and what
   // its cells keep.
   std::uint64_t rowFirst_ = 1;
   std::uint64_t rowCount_ = 1;
-  CellPaint rowPaint_ = kUnpainted;
+  std::optional<CellPaint> rowPaint_;  // its default cell style's paint, if it names one
   // With cells as large as shown: the pixels of each row of this element, of the rows before
   // it, and of the columns up to each.
   std::uint64_t rowPixels_ = 0;

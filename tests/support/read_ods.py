@@ -80,8 +80,9 @@ def rows_to_expand(row, count, cells):
 # ----------------------------------------------------------------------------- ElementTree
 
 def element_styles(roots):
-    """Cell styles' colours and line styles' sizes from the styles of `roots`, parents resolved."""
-    parents, backgrounds, sizes = {}, {}, {}
+    """Cell styles' colours, line styles' sizes and the hidden tables' styles from the styles of
+    `roots`, parents resolved."""
+    parents, backgrounds, sizes, hidden_tables = {}, {}, {}, set()
     for root in roots:
         for style in root.iter(STYLE + "style"):
             name = style.get(STYLE + "name")
@@ -89,6 +90,8 @@ def element_styles(roots):
             for properties in style:
                 if properties.tag == STYLE + "table-cell-properties" and properties.get(FO + "background-color"):
                     backgrounds[name] = properties.get(FO + "background-color")
+                if properties.tag == STYLE + "table-properties" and properties.get(TABLE + "display") == "false":
+                    hidden_tables.add(name)
                 for attribute in (STYLE + "column-width", STYLE + "row-height"):
                     if properties.get(attribute):
                         sizes[name] = pixels(properties.get(attribute))
@@ -101,41 +104,61 @@ def element_styles(roots):
             return None if colour == "transparent" else colour.lower()
         return background(parents.get(name), depth + 1)
 
-    return background, sizes
+    return background, sizes, hidden_tables
 
 
 def read_elements(content_root, style_roots):
-    background, sizes = element_styles([content_root] + style_roots)
-    table = next(content_root.iter(TABLE + "table"))
+    """The first table shown, as the format describes it: a cell without a style of its own
+    takes its row's default cell style, else its column's (LibreOffice gives these only to the
+    cells a table writes); a merged area shows its first cell's background over its covered
+    cells."""
+    background, sizes, hidden_tables = element_styles([content_root] + style_roots)
+    table = next(t for t in content_root.iter(TABLE + "table") if t.get(TABLE + "style-name") not in hidden_tables)
     sheet = Sheet()
+    column_defaults = {}
     column = 1
     for element in table.iter(TABLE + "table-column"):
         count = int(element.get(TABLE + "number-columns-repeated", "1"))
         hidden = element.get(TABLE + "visibility", "visible") != "visible"
         size = "hidden" if hidden else sizes.get(element.get(TABLE + "style-name"), "default")
-        for offset in range(min(count, 16384)):
+        for offset in range(min(count, 16384 - column + 1)):
             sheet.column_pixels[column + offset] = size
+            column_defaults[column + offset] = element.get(TABLE + "default-cell-style-name")
         column += count
+    merges = []     # (first row, last row, first column, last column, colour)
     row = 1
     for element in table.iter(TABLE + "table-row"):
         count = int(element.get(TABLE + "number-rows-repeated", "1"))
         hidden = element.get(TABLE + "visibility", "visible") != "visible"
         size = "hidden" if hidden else sizes.get(element.get(TABLE + "style-name"), "default")
-        cells = []
+        row_default = element.get(TABLE + "default-cell-style-name")
+        own = []
         column = 1
         for cell in element:
             if cell.tag not in (TABLE + "table-cell", TABLE + "covered-table-cell"):
                 continue
             repeat = int(cell.get(TABLE + "number-columns-repeated", "1"))
-            colour = background(cell.get(TABLE + "style-name"))
-            if colour:
-                cells.append((column, repeat, colour))
+            for at in range(column, min(column + repeat, 16385)):
+                covering = [m for m in merges if m[0] <= row <= m[1] and m[2] <= at <= m[3]]
+                if cell.tag == TABLE + "covered-table-cell" and covering:
+                    if covering[0][4]:
+                        own.append((at, covering[0][4]))
+                    continue
+                style = cell.get(TABLE + "style-name")
+                shown = background(style or row_default or column_defaults.get(at))
+                if shown:
+                    own.append((at, shown))
+                columns_spanned = int(cell.get(TABLE + "number-columns-spanned", "1"))
+                rows_spanned = int(cell.get(TABLE + "number-rows-spanned", "1"))
+                if cell.tag == TABLE + "table-cell" and (columns_spanned > 1 or rows_spanned > 1):
+                    merges.append((row, row + rows_spanned - 1, at, at + columns_spanned - 1, shown))
+                if repeat > 1000 and not style and not shown:
+                    break  # the rest of a long run of empty cells adds nothing
             column += repeat
-        for offset in range(rows_to_expand(row, count, cells)):
+        for offset in range(rows_to_expand(row, count, own)):
             sheet.row_pixels[row + offset] = size
-            for first, repeat, colour in cells:
-                for extra in range(repeat):
-                    sheet.colours[(row + offset, first + extra)] = colour
+            for at, colour in own:
+                sheet.colours[(row + offset, at)] = colour
         row += count
     return sheet
 
