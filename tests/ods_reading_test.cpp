@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -187,6 +189,31 @@ INSTANTIATE_TEST_SUITE_P(Sizes, OurOwn,
                                            CellSize{"size5", 5, 0.38, 5, 7}, CellSize{"pixels1", 0.75, 0.08, 1, 1},
                                            CellSize{"pixels8", 6, 0.64, 8, 8}, CellSize{"pixels64", 48, 8.43, 64, 64}),
                          [](const auto& named) { return std::string(named.param.label); });
+
+// Saved again by gnumeric (ssconvert), which writes its own styles and repeats: the same
+// picture, and cells as large.
+TEST(OurOwnSavedAgainByGnumeric, ComeBackExactly) {
+  if (access("/usr/bin/ssconvert", X_OK) != 0) GTEST_SKIP() << "gnumeric is not installed (no /usr/bin/ssconvert)";
+  ScratchFolder folder;
+  const std::vector<std::uint32_t> fills = Drawing();
+  SheetContent sheet;
+  sheet.rows = kRows;
+  sheet.columns = kColumns;
+  sheet.fills = fills.data();
+  sheet.rowHeight = 6;
+  sheet.columnWidth = 0.64;
+  ASSERT_TRUE(WriteOpenDocumentSpreadsheet(folder / "ours.ods", sheet).written);
+  const ProgramRun saved = RunProgram({"/usr/bin/ssconvert", folder / "ours.ods", folder / "gnumeric.ods"},
+                                      ProgramOptions{.killAfterSeconds = 60});
+  ASSERT_EQ(saved.exitCode, 0) << saved.err;
+  for (const bool asShown : {false, true}) {
+    const RgbaPicture ours = Draw(folder / "ours.ods", folder / "ours.png", asShown);
+    const RgbaPicture theirs = Draw(folder / "gnumeric.ods", folder / "gnumeric.png", asShown);
+    EXPECT_EQ(theirs.width, kColumns * (asShown ? 8 : 1));
+    EXPECT_EQ(theirs.height, kRows * (asShown ? 8 : 1));
+    EXPECT_TRUE(theirs.pixels == ours.pixels) << (asShown ? "as shown" : "one pixel a cell");
+  }
+}
 
 // ---------------------------------------------------------------------------------------
 // A package is taken for an OpenDocument spreadsheet by what it holds.
