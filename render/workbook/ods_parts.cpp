@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "render/workbook/fill_colour.h"
 #include "render/workbook/workbook_parts.h"
@@ -58,18 +59,20 @@ void AppendCellStyles(XmlBuffer& xml, const FillPalette& palette) {
 }
 
 // Writes a row's runs of cells straight into reserved room: a photograph's rows hold nearly
-// a cell per pixel, and this loop runs for every one of them.
+// a cell per pixel, and this loop runs for every one of them. Each cell's start up to its
+// style is a prepared token of a fixed size, copied whole, as the workbook's rows are written.
 class RowWriter {
  public:
-  RowWriter(const SheetContent& sheet, int columns) : columns_(columns) {
+  RowWriter(const SheetContent& sheet, const FillPalette& palette) : columns_(sheet.columns) {
     rowStart_ = "<table:table-row table:style-name=\"ro1\"";
     if (RowsHidden(sheet)) rowStart_ += " table:visibility=\"collapse\"";
+    PrepareCellStarts(palette.colours.size());
   }
 
   // One row element standing for `repeated` rows whose cells have the fill numbers `fills`
   // (0: none); null fills for an empty row.
   void Append(XmlBuffer& xml, const std::uint32_t* fills, int repeated) {
-    constexpr std::size_t kLongestCell = 96, kLongestRowFrame = 160;
+    constexpr std::size_t kLongestCell = sizeof(Token) + 48, kLongestRowFrame = 160;
     char* out = xml.Reserve(static_cast<std::size_t>(columns_) * kLongestCell + kLongestRowFrame);
     out = Copy(out, rowStart_);
     if (repeated > 1) {
@@ -85,7 +88,16 @@ class RowWriter {
       const std::uint32_t fill = fills[column];
       int run = 1;
       while (column + run < end && fills[column + run] == fill) ++run;
-      out = AppendCell(out, fill, run);
+      const Token& start = cellStarts_[fill];
+      std::memcpy(out, start.text, sizeof start.text);
+      out += start.size;
+      if (run > 1) {
+        out = Copy(out, " table:number-columns-repeated=\"");
+        out = WriteDecimal(out, static_cast<std::uint64_t>(run));
+        *out++ = '"';
+      }
+      *out++ = '/';
+      *out++ = '>';
       column += run;
     }
     out = Copy(out, "</table:table-row>");
@@ -93,28 +105,35 @@ class RowWriter {
   }
 
  private:
+  // A fixed-size piece of text copied whole; only `size` counts.
+  struct Token {
+    char text[48] = {};
+    std::uint8_t size = 0;
+  };
+
   static char* Copy(char* out, std::string_view text) {
     std::memcpy(out, text.data(), text.size());
     return out + text.size();
   }
 
-  static char* AppendCell(char* out, std::uint32_t fill, int run) {
-    out = Copy(out, "<table:table-cell");
-    if (fill != 0) {
-      out = Copy(out, " table:style-name=\"ce");
-      out = WriteDecimal(out, fill);
-      *out++ = '"';
+  // `<table:table-cell` for no fill, `<table:table-cell table:style-name="ceK"` for fill K.
+  void PrepareCellStarts(std::size_t colours) {
+    cellStarts_.resize(colours + 1);
+    constexpr std::string_view kCell = "<table:table-cell", kStyle = " table:style-name=\"ce";
+    for (std::size_t fill = 0; fill <= colours; ++fill) {
+      Token& token = cellStarts_[fill];
+      char* out = Copy(token.text, kCell);
+      if (fill != 0) {
+        out = WriteDecimal(Copy(out, kStyle), fill);
+        *out++ = '"';
+      }
+      token.size = static_cast<std::uint8_t>(out - token.text);
     }
-    if (run > 1) {
-      out = Copy(out, " table:number-columns-repeated=\"");
-      out = WriteDecimal(out, static_cast<std::uint64_t>(run));
-      *out++ = '"';
-    }
-    return Copy(out, "/>");
   }
 
   int columns_;
   std::string rowStart_;
+  std::vector<Token> cellStarts_;
 };
 
 }  // namespace
@@ -164,7 +183,10 @@ XmlBuffer OdsContentStart(const SheetContent& sheet, const FillPalette& palette)
 }
 
 void AppendOdsRows(XmlBuffer& xml, const SheetContent& sheet, const FillPalette& palette) {
-  RowWriter rows(sheet, sheet.columns);
+  RowWriter rows(sheet, palette);
+  // Room for a cell a pixel, so the text never moves; pages that stay unwritten cost nothing.
+  constexpr std::size_t kCell = 46, kRow = 96, kFrame = 1024;
+  xml.Reserve(palette.cellFills.size() * kCell + static_cast<std::size_t>(sheet.rows) * kRow + kFrame);
   const bool filled = !palette.cellFills.empty();
   const auto columns = static_cast<std::size_t>(sheet.columns);
   const auto rowBytes = columns * sizeof(std::uint32_t);
