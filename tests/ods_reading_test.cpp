@@ -129,6 +129,7 @@ struct CellSize {
   double characters;
   int columnPixels;
   int rowPixels;
+  friend void PrintTo(const CellSize& size, std::ostream* out) { *out << size.label; }
 };
 
 class OurOwn : public ::testing::TestWithParam<CellSize> {};
