@@ -226,8 +226,7 @@ class Reader {
     const std::string& workbook = line_.operands.at(1);
     constexpr std::string_view kExtension = ".ods";
     if (workbook.size() <= kExtension.size()) return false;
-    return std::equal(kExtension.begin(), kExtension.end(), workbook.end() - static_cast<std::ptrdiff_t>(kExtension.size()),
-                      [](char wanted, char given) { return wanted == (given >= 'A' && given <= 'Z' ? given - 'A' + 'a' : given); });
+    return FoldedAsciiCase(std::string_view(workbook).substr(workbook.size() - kExtension.size())) == kExtension;
   }
 
   // What the options and operands say only together.

@@ -8,6 +8,7 @@
 
 #include "render/reader/cell_geometry.h"
 #include "render/reader/xml_part_reader.h"
+#include "render/text/ascii_text.h"
 
 namespace {
 
@@ -20,7 +21,6 @@ constexpr double kDefaultRowPoints = 12.8;
 constexpr double kDefaultColumnPoints = 64.0;
 constexpr double kPixelsPerPoint = 96.0 / 72.0;
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 std::string Count(std::uint64_t value) { return std::to_string(value); }
 
 std::string CellName(std::uint64_t column, std::uint64_t row) {
