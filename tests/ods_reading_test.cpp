@@ -13,6 +13,7 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "render/reader/workbook_to_picture.h"
@@ -283,6 +284,106 @@ INSTANTIATE_TEST_SUITE_P(
                      {"content.xml", "<office:document-content xmlns:office=\"o\"><office:body><office:text/>"
                                      "</office:body></office:document-content>"}},
                     "holds no table"}),
+    [](const auto& named) { return std::string(named.param.label); });
+
+// ---------------------------------------------------------------------------------------
+// Which table is drawn: as for a workbook's sheets, the one asked for by name (exactly, else
+// in any case) or position, else the one the spreadsheet opens on (settings.xml's
+// ActiveTable) when it is shown, else the first shown; a table refused on the way does not
+// stop another from being drawn.
+
+// A spreadsheet of tables, each given as its name, whether it is hidden and its one row.
+std::vector<std::uint8_t> Tables(const std::vector<std::tuple<std::string, bool, std::string>>& tables,
+                                 const std::string& activeTable = "") {
+  std::string content =
+      "<?xml version=\"1.0\"?><office:document-content "
+      "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+      "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+      "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+      "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\"><office:automatic-styles>"
+      "<style:style style:name=\"r\" style:family=\"table-cell\">"
+      "<style:table-cell-properties fo:background-color=\"#cc0000\"/></style:style>"
+      "<style:style style:name=\"hide\" style:family=\"table\"><style:table-properties table:display=\"false\"/>"
+      "</style:style></office:automatic-styles><office:body><office:spreadsheet>";
+  for (const auto& [name, hidden, row] : tables) {
+    content += "<table:table table:name=\"" + name + "\"" + (hidden ? " table:style-name=\"hide\"" : "") +
+               "><table:table-row>" + row + "</table:table-row></table:table>";
+  }
+  content += "</office:spreadsheet></office:body></office:document-content>";
+  std::vector<ZipEntry> entries{kMimetype, {"content.xml", content}};
+  if (!activeTable.empty()) {
+    entries.push_back({"settings.xml",
+                       "<office:document-settings xmlns:office=\"o\" xmlns:config=\"c\"><office:settings>"
+                       "<config:config-item-set config:name=\"ooo:view-settings\"><config:config-item-map-indexed "
+                       "config:name=\"Views\"><config:config-item-map-entry><config:config-item config:name=\"ViewId\" "
+                       "config:type=\"string\">view1</config:config-item><config:config-item config:name=\"ActiveTable\" "
+                       "config:type=\"string\">" + activeTable + "</config:config-item></config:config-item-map-entry>"
+                       "</config:config-item-map-indexed></config:config-item-set></office:settings>"
+                       "</office:document-settings>"});
+  }
+  return BuildZip(entries);
+}
+
+std::string Cells(int count) {
+  return "<table:table-cell table:style-name=\"r\" table:number-columns-repeated=\"" + std::to_string(count) + "\"/>";
+}
+// Painted as far as row 20,000: more rows than a picture takes.
+const std::string kTooLarge = "<table:table-cell table:style-name=\"r\"/></table:table-row><table:table-row "
+                              "table:number-rows-repeated=\"20000\"><table:table-cell table:style-name=\"r\"/>";
+
+struct TableCase {
+  const char* label;
+  std::vector<std::tuple<std::string, bool, std::string>> tables;
+  std::string activeTable;
+  std::string asked;
+  int width;           // of the picture drawn; 0 for a refusal
+  const char* answer;  // the sheet drawn ("2 of 3"), or part of the refusal's reason
+  friend void PrintTo(const TableCase& c, std::ostream* out) { *out << c.label; }
+};
+
+class TableChosen : public ::testing::TestWithParam<TableCase> {};
+
+TEST_P(TableChosen, IsTheOneASpreadsheetApplicationShowsOrTheOneAskedFor) {
+  ScratchFolder folder;
+  const std::vector<std::uint8_t> bytes = Tables(GetParam().tables, GetParam().activeTable);
+  const std::string path = folder / "tables.ods";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  const WorkbookToPictureOutcome outcome =
+      ConvertWorkbookToPicture({.workbookPath = path, .picturePath = folder / "p.png", .sheet = GetParam().asked});
+  if (GetParam().width == 0) {
+    EXPECT_NE(outcome.kind, WorkbookToPictureOutcome::Kind::kWritten);
+    EXPECT_THAT(outcome.reason, HasSubstr(GetParam().answer));
+    return;
+  }
+  ASSERT_EQ(outcome.kind, WorkbookToPictureOutcome::Kind::kWritten) << outcome.reason;
+  EXPECT_EQ(outcome.width, GetParam().width);
+  EXPECT_EQ(std::to_string(outcome.sheetIndex + 1) + " of " + std::to_string(outcome.sheets.size()), GetParam().answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, TableChosen,
+    ::testing::Values(
+        TableCase{"FirstShown", {{"Notes", true, Cells(3)}, {"Drawing", false, Cells(1)}, {"Colours", false, Cells(2)}},
+                  "", "", 1, "2 of 3"},
+        TableCase{"TheOneItOpensOn", {{"Notes", true, Cells(3)}, {"Drawing", false, Cells(1)}, {"Colours", false, Cells(2)}},
+                  "Colours", "", 2, "3 of 3"},
+        TableCase{"NotAHiddenOneItOpensOn",
+                  {{"Notes", true, Cells(3)}, {"Drawing", false, Cells(1)}, {"Colours", false, Cells(2)}}, "Notes", "", 1,
+                  "2 of 3"},
+        TableCase{"AskedByNameInAnyCase",
+                  {{"Notes", true, Cells(3)}, {"Drawing", false, Cells(1)}, {"Colours", false, Cells(2)}}, "", "colours",
+                  2, "3 of 3"},
+        TableCase{"AskedByNameExactlyBeforeInAnyCase", {{"colours", false, Cells(1)}, {"Colours", false, Cells(2)}}, "",
+                  "Colours", 2, "2 of 2"},
+        TableCase{"AskedByPositionHiddenOrNot",
+                  {{"Notes", true, Cells(3)}, {"Drawing", false, Cells(1)}, {"Colours", false, Cells(2)}}, "", "1", 3,
+                  "1 of 3"},
+        TableCase{"AskedForOneItHasNot", {{"Notes", true, Cells(3)}, {"Drawing", false, Cells(1)}}, "", "Missing", 0,
+                  "has no sheet \"Missing\"; its sheets are 1 \"Notes\" (hidden), 2 \"Drawing\""},
+        TableCase{"ATooLargeTableBeforeTheOneItOpensOn", {{"Huge", false, kTooLarge}, {"Colours", false, Cells(2)}},
+                  "Colours", "", 2, "2 of 2"},
+        TableCase{"ATooLargeTableAskedFor", {{"Huge", false, kTooLarge}, {"Colours", false, Cells(2)}}, "", "Huge", 0,
+                  "is painted as far as A20001"}),
     [](const auto& named) { return std::string(named.param.label); });
 
 // ---------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@ constexpr std::string_view kSpreadsheetTypes[] = {"application/vnd.oasis.opendoc
                                                   "application/vnd.oasis.opendocument.spreadsheet-template"};
 constexpr const char* kContent = "content.xml";
 constexpr const char* kStyles = "styles.xml";
+constexpr const char* kSettings = "settings.xml";
 // Column widths are kept as characters of this digit (see OdsTableReading).
 constexpr int kDigitPixels = 7;
 
@@ -67,12 +68,38 @@ ReadStatus CheckMediaType(const std::string& mediaType) {
 // The parts still to read must fit in what is left of the budget together: refused before
 // any of them is inflated.
 ReadStatus CheckStatedSizes(const ZipPackage& package) {
-  const std::uint64_t total = package.StatedSize(kStyles) + package.StatedSize(kContent);
+  const std::uint64_t total = package.StatedSize(kSettings) + package.StatedSize(kStyles) + package.StatedSize(kContent);
   if (total <= package.Budget()) return ReadStatus::Ok();
-  return ReadStatus::Fail(ReadFault::kZipBomb, "its styles and content would inflate to " + SizeText(total) +
+  return ReadStatus::Fail(ReadFault::kZipBomb, "its settings, styles and content would inflate to " + SizeText(total) +
                                                    ", more than the " + SizeText(package.Limit()) +
                                                    " Tessarin reads of a spreadsheet (a zip bomb?)");
 }
+
+// settings.xml: the table the spreadsheet opens on, the first view's ActiveTable.
+class ActiveTableHandler final : public XmlPartHandler {
+ public:
+  std::optional<std::string> activeTable;
+
+  void StartElement(std::string_view name, const XmlAttributes& attributes) override {
+    const char* item = attributes.Find("name");
+    inActiveTable_ = name == "config-item" && item != nullptr && std::string_view(item) == "ActiveTable";
+    text_.clear();
+  }
+  void EndElement(std::string_view) override {
+    if (!inActiveTable_) return;
+    activeTable = text_;
+    Finish();  // all that is needed
+  }
+  bool ReadsText() const override { return true; }
+  void Text(std::string_view text) override {
+    constexpr std::size_t kLongestName = 4096;
+    if (inActiveTable_ && text_.size() + text.size() <= kLongestName) text_.append(text);
+  }
+
+ private:
+  bool inActiveTable_ = false;
+  std::string text_;
+};
 
 // styles.xml: only its common styles and the document's default styles.
 class CommonStylesHandler final : public XmlPartHandler {
@@ -89,7 +116,8 @@ class CommonStylesHandler final : public XmlPartHandler {
   OdsStyleReading reading_;
 };
 
-ReadStatus Read(ByteSource& source, const WorkbookLimits& limits, bool cellPixelsAsShown, FirstWorksheet& sheet) {
+ReadStatus Read(ByteSource& source, const WorkbookLimits& limits, bool cellPixelsAsShown, std::string_view asked,
+                ChosenWorksheet& chosen) {
   ReadStatus status = ReadStatus::Ok();
   const std::unique_ptr<ZipPackage> package = ZipPackage::Open(source, limits.mostInflatedBytes, status);
   if (!package) return status;
@@ -103,13 +131,20 @@ ReadStatus Read(ByteSource& source, const WorkbookLimits& limits, bool cellPixel
   status = CheckStatedSizes(*package);
   if (!status.ok()) return status;
 
+  OdsTableReading reading;
+  reading.asked = asked;
+  if (package->HasPart(kSettings)) {
+    ActiveTableHandler settings;
+    status = ReadXmlPart(*package, kSettings, settings);
+    if (!status.ok()) return status;
+    reading.activeTable = settings.activeTable;
+  }
   OdsStyles styles;
   if (package->HasPart(kStyles)) {
     CommonStylesHandler common(styles);
     status = ReadXmlPart(*package, kStyles, common);
     if (!status.ok()) return status;
   }
-  OdsTableReading reading;
   reading.digitPixels = kDigitPixels;
   reading.limits.mostCells = limits.mostCells;
   if (cellPixelsAsShown) {
@@ -118,8 +153,8 @@ ReadStatus Read(ByteSource& source, const WorkbookLimits& limits, bool cellPixel
     reading.limits.mostRows = std::min(reading.limits.mostRows, limits.mostPictureSide);
     reading.limits.mostColumns = std::min(reading.limits.mostColumns, limits.mostPictureSide);
   }
-  sheet.maxDigitWidth = kDigitPixels;
-  return ReadOdsTable(*package, kContent, styles, reading, sheet.cells);
+  chosen.maxDigitWidth = kDigitPixels;
+  return ReadOdsTable(*package, kContent, styles, reading, chosen);
 }
 
 }  // namespace
@@ -137,9 +172,9 @@ bool HoldsOpenDocument(ByteSource& source) {
 }
 
 ReadStatus ReadOpenDocumentSheet(ByteSource& source, const WorkbookLimits& limits, bool cellPixelsAsShown,
-                                 FirstWorksheet& sheet) {
+                                 std::string_view sheet, ChosenWorksheet& chosen) {
   try {
-    return Read(source, limits, cellPixelsAsShown, sheet);
+    return Read(source, limits, cellPixelsAsShown, sheet, chosen);
   } catch (const std::bad_alloc&) {
     return ReadStatus::Fail(ReadFault::kOutOfMemory, "there is not enough memory to read it");
   }

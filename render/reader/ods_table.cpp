@@ -34,8 +34,10 @@ std::string CellName(std::uint64_t column, std::uint64_t row) {
 class OdsTableHandler final : public XmlPartHandler {
  public:
   OdsTableHandler(std::string_view part, OdsStyles& styles, const OdsTableReading& reading, WorksheetCells& cells)
-      : part_(part), styles_(styles), limits_(reading.limits), digitPixels_(reading.digitPixels),
-        mostShownSide_(reading.mostShownSide), cells_(cells), styleReading_(styles, OdsStyleReading::Section::kAutomatic) {}
+      : part_(part), styles_(styles), reading_(reading), limits_(reading.limits), digitPixels_(reading.digitPixels),
+        mostShownSide_(reading.mostShownSide), cells_(cells), styleReading_(styles, OdsStyleReading::Section::kAutomatic) {
+    if (const auto position = ParseUnsigned(reading.asked.c_str())) askedPosition_ = *position;
+  }
 
   void StartElement(std::string_view name, const XmlAttributes& attributes) override {
     if (!inTable_) {
@@ -65,26 +67,32 @@ class OdsTableHandler final : public XmlPartHandler {
     open_.pop_back();
     if (kind == Kind::kRow) RowEnd();
     if (kind == Kind::kTable) {
-      tableRead_ = true;
-      Finish();  // all that is needed
+      inTable_ = false;
+      // Asked for this one table, a second reading has all it needs; otherwise the tables
+      // after it are still listed.
+      if (reading_.onlyTable) Finish();
     }
   }
 
-  // After the part is read: why there is nothing to draw, or the row formats trimmed to the
-  // used range.
-  ReadStatus Result() {
-    if (!tableRead_ && !inTable_) {
-      return ReadStatus::Fail(ReadFault::kNoWorksheet, hiddenTables_ > 0
-                                                           ? "every table of the spreadsheet is hidden"
-                                                           : "it holds no table: it is no spreadsheet");
-    }
-    if (cells_.rows() == 0) {
-      return ReadStatus::Fail(ReadFault::kNothingToDraw, "its table " + Quoted(tableName_) +
+  // The tables of the part, in order.
+  std::vector<SheetEntry>& tables() { return tables_; }
+  // The table whose cells were read; -1 for none.
+  int tableRead() const { return tableRead_; }
+  // The table refused while it was read, and why; -1 for none.
+  int tableRefused() const { return tableRefused_; }
+  const ReadStatus& whyRefused() const { return whyRefused_; }
+
+  // After the part is read, the cells of the table read made into a grid: why there is
+  // nothing to draw, or the row formats trimmed to the used range.
+  ReadStatus Finished(const std::string& tableName) {
+    if (cells_.rows_ == 0) {
+      return ReadStatus::Fail(ReadFault::kNothingToDraw, "its table " + Quoted(tableName) +
                                                              " has no cell filled with a colour: there is nothing to draw");
     }
-    std::vector<LineFormat>& rows = cells_.rowFormats_;
-    if (rows.size() > static_cast<std::size_t>(cells_.rows())) {
-      rows.resize(static_cast<std::size_t>(cells_.rows()));
+    cells_.cells_.MakeGrid(cells_.rows_, cells_.columns_);
+    std::vector<WorksheetCells::RowRecord>& rows = cells_.rowFormats_;
+    if (rows.size() > static_cast<std::size_t>(cells_.rows_)) {
+      rows.resize(static_cast<std::size_t>(cells_.rows_));
       rows.shrink_to_fit();
     }
     return ReadStatus::Ok();
@@ -115,26 +123,83 @@ class OdsTableHandler final : public XmlPartHandler {
   void BeforeTheTable(std::string_view name, const XmlAttributes& attributes) {
     if (skipDepth_ != 0) return;
     std::string why;
-    if (!styleReading_.StartElement(name, attributes, Depth(), why)) {
+    if (!reading_.stylesRead && !styleReading_.StartElement(name, attributes, Depth(), why)) {
       Fail(ReadFault::kXmlBomb, "its part " + Quoted(part_) + " " + why);
       return;
     }
     if (name == "spreadsheet" && Depth() == 3) spreadsheetDepth_ = Depth();
     if (name != "table" || spreadsheetDepth_ == 0 || Depth() != spreadsheetDepth_ + 1) return;
-    const char* style = attributes.Find("style-name");
-    if (style != nullptr && styles_.HidesTable(style)) {
-      ++hiddenTables_;
-      skipDepth_ = Depth();
+    if (tables_.size() == kMostTables) {
+      Fail(ReadFault::kXmlBomb, "its part " + Quoted(part_) + " holds more than " + Count(kMostTables) +
+                                    " tables, more than a spreadsheet application opens");
       return;
     }
     const char* tableName = attributes.Find("name");
-    tableName_ = tableName != nullptr ? tableName : "";
+    const char* style = attributes.Find("style-name");
+    SheetEntry& table = tables_.emplace_back();
+    table.name = tableName != nullptr ? tableName : "";
+    table.kind = SheetKind::kWorksheet;
+    table.visibility = style != nullptr && styles_.HidesTable(style) ? SheetVisibility::kHidden : SheetVisibility::kVisible;
+    const int index = static_cast<int>(tables_.size()) - 1;
+    const int rank = reading_.onlyTable ? (index == static_cast<int>(*reading_.onlyTable) ? 1 : 0) : Rank(table, index);
+    if (rank <= bestRank_) {
+      skipDepth_ = Depth();
+      return;
+    }
+    bestRank_ = rank;
+    tableRead_ = index;
+    tableName_ = table.name;
+    tableDepth_ = Depth();
     inTable_ = true;
-    open_.push_back(Kind::kTable);
+    open_.assign(1, Kind::kTable);
     StartTable();
   }
 
+  // Refuses the table being read (too large, malformed): its cells are dropped and the rest of
+  // it passed, and the tables after it are still listed, for the table drawn may be another.
+  void Refuse(ReadFault fault, std::string reason) {
+    if (!inTable_) return;
+    whyRefused_ = ReadStatus::Fail(fault, std::move(reason));
+    tableRefused_ = tableRead_;
+    tableRead_ = -1;
+    inTable_ = false;
+    skipDepth_ = tableDepth_;
+    open_.clear();
+    cells_.Clear();
+  }
+
+  // How likely the table is the one ChooseSheet will choose, so that one reading mostly
+  // finds it: the table named (else numbered) as asked, or the active one when it is
+  // visible, else the first visible, else the first. A table that ranks higher than the one
+  // read is read instead; a table the final choice differs from is read again.
+  int Rank(const SheetEntry& table, int index) const {
+    if (!reading_.asked.empty()) {
+      if (table.name == reading_.asked) return 3;
+      if (FoldedAsciiCase(table.name) == FoldedAsciiCase(reading_.asked)) return 2;
+      return askedPosition_ == static_cast<std::uint64_t>(index) + 1 ? 1 : 0;
+    }
+    const bool visible = table.visibility == SheetVisibility::kVisible;
+    if (visible && reading_.activeTable && table.name == *reading_.activeTable) return 3;
+    return visible ? 2 : 1;
+  }
+
+  // Starts afresh: the cells of a table read before are dropped.
   void StartTable() {
+    cells_.Clear();
+    cells_.columnFormats_.clear();
+    cells_.format_ = SheetFormat{};
+    if (!cells_.cells_.Reserve(limits_.mostCells)) {
+      Refuse(ReadFault::kOutOfMemory, "there is not enough memory to read it");
+      return;
+    }
+    columnPaints_.clear();
+    columnsDeclared_ = 0;
+    nextColumn_ = nextRow_ = 1;
+    keptCells_ = 0;
+    shownHeight_ = 0;
+    shownWidths_.clear();
+    merges_.clear();
+    endings_.clear();
     SheetFormat& format = cells_.format_;
     format.defaultRowHeight = styles_.DefaultRowHeight().value_or(kDefaultRowPoints);
     format.defaultColumnWidth = Characters(styles_.DefaultColumnWidth().value_or(kDefaultColumnPoints));
@@ -154,7 +219,7 @@ class OdsTableHandler final : public XmlPartHandler {
     if (text == nullptr) return 1;
     const auto count = ParseUnsigned(text);
     if (!count || *count == 0) {
-      Fail(ReadFault::kMalformedXml, "its part " + Quoted(part_) + " gives " + std::string(name) + " " +
+      Refuse(ReadFault::kMalformedXml, "its part " + Quoted(part_) + " gives " + std::string(name) + " " +
                                          Quoted(text) + ", no whole number from 1");
       return std::nullopt;
     }
@@ -217,10 +282,10 @@ class OdsTableHandler final : public XmlPartHandler {
     const std::uint64_t mostRows = static_cast<std::uint64_t>(limits_.mostRows);
     if (rowFirst_ > mostRows) return;
     const std::uint64_t last = std::min(rowFirst_ + rowCount_ - 1, mostRows);
-    std::vector<LineFormat>& rows = cells_.rowFormats_;
-    if (rows.size() < last) rows.resize(static_cast<std::size_t>(last), LineFormat{});
+    std::vector<WorksheetCells::RowRecord>& rows = cells_.rowFormats_;
+    if (rows.size() < last) rows.resize(static_cast<std::size_t>(last), WorksheetCells::Record(LineFormat{}));
     std::fill(rows.begin() + static_cast<std::ptrdiff_t>(rowFirst_ - 1), rows.begin() + static_cast<std::ptrdiff_t>(last),
-              format);
+              WorksheetCells::Record(format));
   }
 
   void Cell(const XmlAttributes& attributes, bool covered) {
@@ -275,7 +340,7 @@ class OdsTableHandler final : public XmlPartHandler {
   bool KeepPainted(std::uint64_t first, std::uint64_t last, CellPaint paint) {
     const std::uint64_t rowLast = rowFirst_ + rowCount_ - 1;
     if (last > static_cast<std::uint64_t>(kWorksheetColumns) || rowLast > static_cast<std::uint64_t>(kWorksheetRows)) {
-      Fail(ReadFault::kCellOutsideSheet, "its table " + Quoted(tableName_) + " paints a cell at " +
+      Refuse(ReadFault::kCellOutsideSheet, "its table " + Quoted(tableName_) + " paints a cell at " +
                                              CellName(std::max(last, std::uint64_t{1}), rowLast) +
                                              ", past XFD1048576, the last cell a sheet can have");
       return false;
@@ -326,7 +391,7 @@ class OdsTableHandler final : public XmlPartHandler {
     std::uint64_t at = first;
     auto area = merges_.upper_bound(first);
     if (area != merges_.begin()) --area;
-    while (at <= last && !Stopped()) {
+    while (at <= last && inTable_) {
       while (area != merges_.end() && area->second.lastColumn < at) ++area;
       if (area == merges_.end() || area->first > last) {
         Keep(at, last, own);
@@ -347,22 +412,25 @@ class OdsTableHandler final : public XmlPartHandler {
 
   void RowEnd() {
     shownHeight_ += std::min(rowCount_, std::uint64_t{kWorksheetRows}) * rowPixels_;
-    if (line_.empty() || Stopped()) return;
+    if (line_.empty() || !inTable_) return;
     // Only cells that hide a row's or column's paint may lie past the largest used range.
     const std::uint64_t mostRows = static_cast<std::uint64_t>(limits_.mostRows);
     if (rowFirst_ > mostRows) return;
     const std::uint64_t rows = std::min(rowCount_, mostRows - rowFirst_ + 1);
     const std::uint64_t kept = line_.size() * rows;
-    if (kept > limits_.mostCells || cells_.keptCells_ + kept > limits_.mostCells) {
-      Fail(ReadFault::kTooLarge, "its table " + Quoted(tableName_) + " has more than the " + Count(limits_.mostCells) +
+    if (kept > limits_.mostCells || keptCells_ + kept > limits_.mostCells) {
+      Refuse(ReadFault::kTooLarge, "its table " + Quoted(tableName_) + " has more than the " + Count(limits_.mostCells) +
                                      " cells Tessarin draws");
       return;
     }
-    cells_.keptCells_ += kept;
-    std::vector<std::vector<CellPaint>>& grid = cells_.grid_;
-    const std::uint64_t last = rowFirst_ + rows - 1;
-    if (grid.size() < last) grid.resize(static_cast<std::size_t>(last));
-    for (std::uint64_t row = rowFirst_; row <= last; ++row) grid[static_cast<std::size_t>(row - 1)] = line_;
+    keptCells_ += kept;
+    PaintRows& grid = cells_.cells_;
+    for (std::uint64_t row = rowFirst_; row < rowFirst_ + rows; ++row) {
+      grid.StreamTo(static_cast<int>(row));
+      for (std::size_t column = 0; column < line_.size(); ++column) {
+        if (line_[column] != kUnpainted) grid.SetInLastRow(static_cast<int>(column) + 1, line_[column]);
+      }
+    }
   }
 
   // The pixels each column is shown as, summed from the first: the columns are all given
@@ -386,7 +454,7 @@ class OdsTableHandler final : public XmlPartHandler {
     const std::uint64_t width = shownWidths_[static_cast<std::size_t>(std::min<std::uint64_t>(column, kWorksheetColumns))];
     const auto side = static_cast<std::uint64_t>(*mostShownSide_);
     if (height <= side && width <= side) return true;
-    Fail(ReadFault::kTooLarge, "its table " + Quoted(tableName_) + " is painted as far as " + CellName(column, row) +
+    Refuse(ReadFault::kTooLarge, "its table " + Quoted(tableName_) + " is painted as far as " + CellName(column, row) +
                                    ", shown at least " + Count(width) + " x " + Count(height) + " pixels, more than the " +
                                    Count(side) + " x " + Count(side) + " of the largest picture Tessarin writes");
     return false;
@@ -394,8 +462,8 @@ class OdsTableHandler final : public XmlPartHandler {
 
   // Grows the used range to hold (row, column); false after refusing a range past the limits.
   bool Extend(std::uint64_t row, std::uint64_t column) {
-    const auto usedRows = static_cast<std::uint64_t>(cells_.usedRows_);
-    const auto usedColumns = static_cast<std::uint64_t>(cells_.usedColumns_);
+    const auto usedRows = static_cast<std::uint64_t>(cells_.rows_);
+    const auto usedColumns = static_cast<std::uint64_t>(cells_.columns_);
     if (row <= usedRows && column <= usedColumns) return true;
     if (!ShownWithin(std::max(row, usedRows), std::max(column, usedColumns))) return false;
     const std::uint64_t rows = std::max(row, usedRows), columns = std::max(column, usedColumns);
@@ -408,29 +476,38 @@ class OdsTableHandler final : public XmlPartHandler {
                                          : "more than the " + Count(static_cast<std::uint64_t>(limits_.mostColumns)) +
                                                " x " + Count(static_cast<std::uint64_t>(limits_.mostRows)) +
                                                " pixels of the largest picture it writes";
-      Fail(ReadFault::kTooLarge, reason);
+      Refuse(ReadFault::kTooLarge, reason);
       return false;
     }
-    cells_.usedRows_ = static_cast<int>(rows);
-    cells_.usedColumns_ = static_cast<int>(columns);
+    cells_.rows_ = static_cast<int>(rows);
+    cells_.columns_ = static_cast<int>(columns);
     return true;
   }
 
+  // LibreOffice keeps at most this many sheets; more tables are refused before they are listed.
+  static constexpr std::size_t kMostTables = 10000;
+
   std::string part_;
   OdsStyles& styles_;
+  const OdsTableReading& reading_;
   const SheetLimits& limits_;
   int digitPixels_;
   std::optional<int> mostShownSide_;
   WorksheetCells& cells_;
   OdsStyleReading styleReading_;
 
-  // Before the table.
+  // The tables, and which is read.
+  std::vector<SheetEntry> tables_;
+  std::uint64_t askedPosition_ = 0;  // when the table asked for is a number
+  int bestRank_ = 0;
+  int tableRead_ = -1;
+  int tableRefused_ = -1;
+  ReadStatus whyRefused_ = ReadStatus::Ok();
+  int tableDepth_ = 0;
   int spreadsheetDepth_ = 0;
-  int skipDepth_ = 0;  // of a hidden table being passed
-  int hiddenTables_ = 0;
-  // In the table.
+  int skipDepth_ = 0;  // of a table being passed
+  // In the table read.
   bool inTable_ = false;
-  bool tableRead_ = false;
   std::string tableName_;
   std::vector<Kind> open_;  // the table's elements open, the table first
   CellPaint defaultCellPaint_ = kUnpainted;
@@ -456,14 +533,35 @@ class OdsTableHandler final : public XmlPartHandler {
   std::uint64_t shownHeight_ = 0;
   std::vector<std::uint64_t> shownWidths_;
   std::vector<CellPaint> line_;
+  std::uint64_t keptCells_ = 0;  // by the rows kept, against the limit
   std::map<std::uint64_t, MergedArea> merges_;              // by first column
   std::multimap<std::uint64_t, std::uint64_t> endings_;    // last row → first column
 };
 
 ReadStatus ReadOdsTable(ZipPackage& package, std::string_view part, OdsStyles& styles, const OdsTableReading& reading,
-                        WorksheetCells& cells) {
-  OdsTableHandler handler(part, styles, reading, cells);
-  const ReadStatus status = ReadXmlPart(package, part, handler);
+                        ChosenWorksheet& chosen) {
+  OdsTableHandler handler(part, styles, reading, chosen.cells);
+  ReadStatus status = ReadXmlPart(package, part, handler);
+  chosen.sheets = std::move(handler.tables());
   if (!status.ok()) return status;
-  return handler.Result();
+  if (chosen.sheets.empty()) return ReadStatus::Fail(ReadFault::kNoWorksheet, "it holds no table: it is no spreadsheet");
+  std::optional<std::size_t> active;
+  for (std::size_t index = 0; reading.activeTable && index < chosen.sheets.size() && !active; ++index) {
+    if (chosen.sheets[index].name == *reading.activeTable) active = index;
+  }
+  status = ChooseSheet(chosen.sheets, active, reading.asked, chosen);
+  if (!status.ok()) return status;
+  const std::string& name = chosen.sheets[static_cast<std::size_t>(chosen.index)].name;
+  if (chosen.index == handler.tableRefused()) return handler.whyRefused();
+  if (chosen.index == handler.tableRead()) return handler.Finished(name);
+
+  // The table chosen is not the one read first: it is read now, styles and all known.
+  OdsTableReading again = reading;
+  again.onlyTable = static_cast<std::size_t>(chosen.index);
+  again.stylesRead = true;
+  OdsTableHandler second(part, styles, again, chosen.cells);
+  status = ReadXmlPart(package, part, second, PartReading::kAgain);
+  if (!status.ok()) return status;
+  if (second.tableRefused() >= 0) return second.whyRefused();
+  return second.Finished(name);
 }

@@ -150,7 +150,8 @@ def not_spreadsheets():
           "no-worksheet OpenDocument text document, not a spreadsheet")
     write("no-table.ods", spreadsheet(content("", tables="")), "no-worksheet holds no table")
     hidden = f'<table:table table:name="Secret" table:style-name="hidden">{row(RED)}</table:table>'
-    write("every-table-hidden.ods", spreadsheet(content("", tables=hidden)), "no-worksheet every table of the spreadsheet is hidden")
+    # Every table hidden: the first is drawn, as for a workbook.
+    write("every-table-hidden.ods", spreadsheet(content("", tables=hidden)), "picture 1 1")
     write("nothing-painted.ods", spreadsheet(content(row(cell("clear", 100), 100))), "nothing-to-draw nothing to draw")
 
 
