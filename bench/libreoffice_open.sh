@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# How long LibreOffice Calc takes to open a workbook of 800 x 600 cells by the number of
-# its colours (each colour is a cell format of its own): tessarin-convert --colours N makes
-# the workbook from one photograph-like picture of about 150,000 colours, for N = 8 (next to
-# nothing, to show what starting LibreOffice costs), 256, 1024, 4096, 16384 and 64000, and
-# LibreOffice Calc headless opens each and saves it as CSV, which needs the whole workbook
-# loaded. Prints the wall time and the processor time (user + system) of each, with the
-# number of cell formats the workbook holds. Run on demand; 64000 colours take minutes.
+# How long LibreOffice Calc takes to open a drawing of 800 x 600 cells by the number of its
+# colours (each colour is a cell format of its own), as an .xlsx workbook and as an
+# OpenDocument spreadsheet side by side: tessarin-convert --colours N makes both from one
+# photograph-like picture of about 150,000 colours, for N = 8 (next to nothing, to show what
+# starting LibreOffice costs), 256, 1024, 4096, 16384 and 64000, and LibreOffice Calc headless
+# opens each and saves it as CSV, which needs the whole file loaded. Prints the wall time and
+# the processor time (user + system) of each, with the number of cell formats the workbook
+# holds. Run on demand; 64000 colours take minutes.
 #
 # Usage: bench/libreoffice_open.sh [--quick] [TESSARIN_CONVERT]
 #   --quick   leaves out 64000 colours
-# Environment: RUNS opens of each workbook (default 1; the figures are the medians).
+# Environment: RUNS opens of each file (default 1; the figures are the medians).
 set -euo pipefail
 
 quick=no
@@ -64,14 +65,20 @@ echo "LibreOffice $(soffice --version 2>/dev/null | awk '{ print $2 }'), $(nproc
 # A first start makes the private profile and fills the disk cache: not timed.
 "$convert" --colours 8 "$work/photo.png" "$work/warm-up.xlsx" >/dev/null
 open_once "$work/warm-up.xlsx" >/dev/null
-printf '%-9s %13s %12s %15s\n' colours "cell formats" "open wall s" "open processor s"
+printf '%-9s %13s %11s %16s %10s %15s\n' colours "cell formats" "xlsx wall s" "xlsx processor s" "ods wall s" "ods processor s"
+# The medians of RUNS opens of $1: "WALL PROCESSOR".
+opened() {
+  for ((i = 0; i < runs; ++i)); do open_once "$1"; done >"$work/times"
+  echo "$(cut -d' ' -f1 "$work/times" | median) $(cut -d' ' -f2 "$work/times" | median)"
+}
 for count in "${counts[@]}"; do
   workbook=$work/colours-$count.xlsx
+  spreadsheet=$work/colours-$count.ods
   "$convert" --colours "$count" "$work/photo.png" "$workbook" >/dev/null
+  "$convert" --colours "$count" "$work/photo.png" "$spreadsheet" >/dev/null
   formats=$(unzip -p "$workbook" xl/styles.xml | grep -o '<cellXfs count="[0-9]*"' | grep -o '[0-9]*')
-  for ((i = 0; i < runs; ++i)); do open_once "$workbook"; done >"$work/times"
-  wall=$(cut -d' ' -f1 "$work/times" | median)
-  processor=$(cut -d' ' -f2 "$work/times" | median)
-  printf '%-9s %13s %12s %15s\n' "$count" "$formats" "$wall" "$processor"
+  read -r xlsxWall xlsxProcessor < <(opened "$workbook")
+  read -r odsWall odsProcessor < <(opened "$spreadsheet")
+  printf '%-9s %13s %11s %16s %10s %15s\n' "$count" "$formats" "$xlsxWall" "$xlsxProcessor" "$odsWall" "$odsProcessor"
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

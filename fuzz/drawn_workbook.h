@@ -13,7 +13,11 @@
 #include "render/reader/chosen_worksheet.h"
 #include "render/reader/sheet_picture.h"
 
-inline bool DrawsSoundly(std::span<const std::uint8_t> bytes) {
+// How a sheet is read: ReadChosenWorksheet, or ReadOpenDocumentSheet.
+using SheetReading = ReadStatus (*)(ByteSource& source, const WorkbookLimits& limits, bool cellPixelsAsShown,
+                                    std::string_view sheet, ChosenWorksheet& chosen);
+
+inline bool DrawsSoundly(std::span<const std::uint8_t> bytes, SheetReading readSheet = ReadChosenWorksheet) {
   constexpr int kMostSide = 1024;
   const WorkbookLimits limits{.mostInflatedBytes = 16 << 20, .mostPictureSide = kMostSide, .mostCells = 1 << 20};
   struct Reading {
@@ -24,7 +28,7 @@ inline bool DrawsSoundly(std::span<const std::uint8_t> bytes) {
     const bool asShown = reading.asShown;
     MemoryByteSource source(bytes);
     ChosenWorksheet sheet;
-    const ReadStatus read = ReadChosenWorksheet(source, limits, asShown, reading.sheet, sheet);
+    const ReadStatus read = readSheet(source, limits, asShown, reading.sheet, sheet);
     if (!read.ok()) {
       if (read.reason().empty() || read.reason().find('\n') != std::string::npos) return false;
       continue;

@@ -12,7 +12,8 @@
 namespace {
 
 // SaveAs's arguments after the file name, all omitted so that the application writes its
-// default format; the last parameter (Local) is left out altogether.
+// default format, or all but the file format; the last parameter (Local) is left out
+// altogether.
 constexpr int kSaveAsArgumentsAfterFilename = 8;
 
 // A request from a link: made in the neutral locale, as the links always do.
@@ -145,11 +146,12 @@ void WorkbookLink::SetRangeCell2(std::string_view address) {
   RequestObject(worksheet_, SpreadsheetMember::Range, InvokeKind::PropertyGet, corners, range_);
 }
 
-SheetSaveResult WorkbookLink::SaveSheetAs(const std::string& fileName) {
+SheetSaveResult WorkbookLink::SaveSheetAs(const std::string& fileName, SaveFormat format) {
   if (!workbook_ || !worksheet_) return {false, Status::E_FAIL, "there is no worksheet to save"};
   std::array<Variant, 1 + kSaveAsArgumentsAfterFilename> arguments;
   arguments[0] = Variant::LentString(fileName);
   for (std::size_t i = 1; i < arguments.size(); ++i) arguments[i] = Variant::Missing();
+  if (format == SaveFormat::kOpenDocumentSpreadsheet) arguments[1] = Variant::Int32(kOpenDocumentSpreadsheetFormat);
   Variant ignored;
   ExceptionInfo exception;
   const Status status = Request(worksheet_, SpreadsheetMember::SaveAs, InvokeKind::Method,

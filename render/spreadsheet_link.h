@@ -62,6 +62,10 @@ struct SheetSaveResult {
   explicit operator bool() const { return saved; }
 };
 
+// The file format a workbook is saved in: the application's own default, for which no format
+// is passed, or the OpenDocument spreadsheet, which is asked for by its number.
+enum class SaveFormat { kDefault, kOpenDocumentSpreadsheet };
+
 // The component that holds one workbook, its sheets, the current worksheet and the current
 // range (the window's `Excel工作簿1`).
 class WorkbookLink {
@@ -87,9 +91,10 @@ class WorkbookLink {
   ComObject GetWorkbookObject() const { return ComObject(workbook_); }
 
   // Saves the current worksheet's workbook under exactly `fileName`, in the application's
-  // default format. Saved only when the workbook was written; otherwise the result says why,
-  // asking the application for its reason (the only request that does).
-  SheetSaveResult SaveSheetAs(const std::string& fileName);
+  // default format unless another is asked for. Saved only when the workbook was written;
+  // otherwise the result says why, asking the application for its reason (the only request
+  // that does).
+  SheetSaveResult SaveSheetAs(const std::string& fileName, SaveFormat format = SaveFormat::kDefault);
 
   // Releases every handle (the workbook is not closed) and forgets both corners.
   void ReleaseWorkbook();

@@ -136,7 +136,7 @@ ConversionOutcome WorkbookConversion::Save() {
   SizeCells(request);
   workbookObject_ = workbook_.GetWorkbookObject();
   SetDisplayAlerts(workbookObject_, false);
-  SheetSaveResult saved = workbook_.SaveSheetAs(request.outputPath);
+  SheetSaveResult saved = workbook_.SaveSheetAs(request.outputPath, request.format);
   LetGo();
 
   ConversionOutcome outcome = std::move(outcome_);

@@ -30,6 +30,7 @@ struct ConversionRequest {
   double columnWidth = 0;  // characters
   // Called after each row with the row's number and width, once its cells are filled.
   std::function<void(int row, int width)> rowFilled;
+  SaveFormat format = SaveFormat::kDefault;
 };
 
 enum class ConversionResult {

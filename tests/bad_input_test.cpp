@@ -20,6 +20,7 @@
 #include "canvas/pictures/decoders/png_decoder.h"
 #include "canvas/pictures/picture_decoder.h"
 #include "fuzz/drawn_workbook.h"
+#include "render/reader/ods_document.h"
 #include "tests/picture_fixtures.h"
 
 namespace {
@@ -146,6 +147,11 @@ const std::map<std::string, std::function<::testing::AssertionResult(const Bytes
       {"workbook_reader",
        [](const Bytes& b) {
          return DrawsSoundly(b) ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "unsound drawing";
+       }},
+      {"ods_reader",
+       [](const Bytes& b) {
+         return DrawsSoundly(b, ReadOpenDocumentSheet) ? ::testing::AssertionSuccess()
+                                                       : ::testing::AssertionFailure() << "unsound drawing";
        }},
   };
   return targets;

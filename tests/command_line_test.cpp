@@ -30,6 +30,7 @@ std::string Described(const std::vector<std::string>& arguments) {
   if (preparation.colours != 0) out << "; colours " << preparation.colours;
   if (preparation.dither) out << "; dither";
   out << "; rows " << line.converter.cells.rowHeight << " pt, columns " << line.converter.cells.columnWidth;
+  if (line.converter.format == SaveFormat::kOpenDocumentSpreadsheet) out << "; ods";
   if (line.outputDir) out << "; into " << *line.outputDir;
   if (line.transparent) out << "; transparent";
   if (line.cellPixelsAsShown) out << "; as shown";
@@ -72,6 +73,18 @@ INSTANTIATE_TEST_SUITE_P(
         FormsCase{"OutputDir",
                   {{"--output-dir", "out", "a.jpg", "b.png"}, {"a.jpg", "--output-dir=out", "b.png"}},
                   "to workbook; " + kSmallestCells + "; into out [a.jpg] [b.png]"},
+        FormsCase{"OpenDocument",
+                  {{"--format", "ods", "a.jpg", "a.xlsx"}, {"a.jpg", "a.xlsx", "--format=ods"}},
+                  "to workbook; " + kSmallestCells + "; ods [a.jpg] [a.xlsx]"},
+        FormsCase{"OpenDocumentByItsName", {{"a.jpg", "a.ods"}, {"--format=ods", "a.jpg", "a.ods"}},
+                  "to workbook; " + kSmallestCells + "; ods [a.jpg] [a.ods]"},
+        FormsCase{"OpenDocumentByItsNameInCapitals", {{"a.jpg", "Drawing.ODS"}},
+                  "to workbook; " + kSmallestCells + "; ods [a.jpg] [Drawing.ODS]"},
+        FormsCase{"WorkbookAsAskedWhateverItsName", {{"--format", "xlsx", "a.jpg", "a.ods"}, {"a.jpg", "a.ods", "--format=xlsx"}},
+                  "to workbook; " + kSmallestCells + " [a.jpg] [a.ods]"},
+        FormsCase{"NamesThatOnlyEndLikeIt", {{"a.jpg", ".ods"}}, "to workbook; " + kSmallestCells + " [a.jpg] [.ods]"},
+        FormsCase{"OpenDocumentIntoAFolder", {{"--format=ods", "--output-dir", "out", "a.jpg"}},
+                  "to workbook; " + kSmallestCells + "; ods; into out [a.jpg]"},
         FormsCase{"FitToTheCanvas", {{"--fit", "a.jpg", "a.xlsx"}, {"a.jpg", "a.xlsx", "--fit"}},
                   "to workbook; fit 798x598; " + kSmallestCells + " [a.jpg] [a.xlsx]"},
         FormsCase{"FitIntoABox", {{"--fit=640x480", "a.jpg", "a.xlsx"}, {"a.jpg", "--fit=640X480", "a.xlsx"}},
@@ -127,6 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"FitBoxApart", {"a.jpg", "--fit", "640x480"},
                     "--fit takes its box joined to it: write --fit=640x480, not --fit 640x480"},
         RefusedCase{"EmptyFolder", {"--output-dir=", "a.jpg"}, "--output-dir needs a folder"},
+        RefusedCase{"UnknownFormat", {"--format", "xls", "a.jpg", "a.xls"}, "--format takes ods or xlsx, not \"xls\""},
+        RefusedCase{"FormatMissing", {"a.jpg", "a.xlsx", "--format"}, "--format needs a file format, ods or xlsx"},
+        RefusedCase{"FormatBackToAPicture", {"--to-picture", "--format=ods", "b.ods", "b.png"},
+                    "--format does not go with --to-picture"},
         RefusedCase{"BothCellSizes", {"--cell-size=2", "--cell-pixels=4", "a.jpg", "a.xlsx"},
                     "--cell-size and --cell-pixels cannot be given together: choose one"},
         RefusedCase{"DitherAlone", {"--dither", "a.jpg", "a.xlsx"}, "--dither works with --colours N: give the number of colours too"},

@@ -19,6 +19,7 @@
 #include "tests/support/bmp_writer.h"
 #include "tests/support/case_names.h"
 #include "tests/support/jpeg_writer.h"
+#include "tests/support/ods_reader.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_folder.h"
@@ -367,6 +368,20 @@ TEST_F(ConverterOptions, ABatchOfGoodPicturesExitsWithZero) {
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_THAT(result.err, IsEmpty());
   EXPECT_EQ(folder_.Names(folder_ / "out"), (std::set<std::string>{"one.xlsx", "two.xlsx"}));
+}
+
+// With --format ods every picture becomes an OpenDocument spreadsheet NAME.ods, as odfpy
+// reads it.
+TEST_F(ConverterOptions, ABatchWritesOpenDocumentSpreadsheetsWhenAsked) {
+  fs::create_directory(folder_ / "out");
+  const ProgramRun result = Convert({"--format", "ods", "--cell-pixels", "4", "--output-dir", folder_ / "out",
+                                     WriteBmp(folder_ / "one.bmp", 4, 3), WriteBmp(folder_ / "two.bmp", 5, 2)});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(folder_.Names(folder_ / "out"), (std::set<std::string>{"one.ods", "two.ods"}));
+  const WorkbookFacts facts = ReadOds("odfpy", folder_ / "out/two.ods");
+  ASSERT_EQ(facts.exitCode, 0);
+  EXPECT_THAT(facts.Values("used"), ElementsAre("5 2"));
+  EXPECT_THAT(facts.Values("column"), ElementsAre("1 4", "2 4", "3 4", "4 4", "5 4"));
 }
 
 // A picture in the output folder named like a workbook is never written over.

@@ -202,6 +202,7 @@ struct NamesCase {
   const char* label;
   std::vector<std::string> pictures;  // "OUT/" stands for the output folder
   std::vector<std::string> workbooks;  // names in the output folder
+  SaveFormat format = SaveFormat::kDefault;
 };
 
 class BatchNames : public ::testing::TestWithParam<NamesCase> {};
@@ -216,7 +217,7 @@ TEST_P(BatchNames, NeverGiveTwoPicturesOrAPictureTheSameName) {
   }
   std::vector<std::string> expected;
   for (const std::string& name : GetParam().workbooks) expected.push_back((fs::path(out) / name).string());
-  EXPECT_THAT(BatchWorkbookNames(pictures, out), ElementsAreArray(expected));
+  EXPECT_THAT(BatchWorkbookNames(pictures, out, GetParam().format), ElementsAreArray(expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -232,7 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
         NamesCase{"ThePictureTwice", {"a/sea.jpg", "a/sea.jpg"}, {"sea.xlsx", "sea-2.xlsx"}},
         NamesCase{"OnlyTheLastExtensionGoes", {"a/archive.tar.png"}, {"archive.tar.xlsx"}},
         // A picture that is itself called like a workbook in the folder is never replaced.
-        NamesCase{"APictureInTheFolder", {"OUT/p.xlsx", "q/p.jpg"}, {"p-2.xlsx", "p-3.xlsx"}}),
+        NamesCase{"APictureInTheFolder", {"OUT/p.xlsx", "q/p.jpg"}, {"p-2.xlsx", "p-3.xlsx"}},
+        NamesCase{"OpenDocumentSpreadsheets", {"a/beach.jpg", "b/beach.png", "OUT/sea.ods", "c/sea.jpg"},
+                  {"beach.ods", "beach-2.ods", "sea-2.ods", "sea-3.ods"}, SaveFormat::kOpenDocumentSpreadsheet}),
     CaseLabel());
 
 // ---------------------------------------------------------------- a batch

@@ -1,8 +1,9 @@
 // Crafted workbooks (tests/data/hostile-workbooks/, written by
-// tests/data/make_hostile_workbooks.py) and things that are no workbook files at all, sent
-// through tessarin-convert --to-picture as a process of its own and through the use-case
-// itself. Each must end in its own refusal with a one-line reason, or a picture, within a
-// few seconds and in bounded memory; a refusal writes nothing.
+// tests/data/make_hostile_workbooks.py), crafted OpenDocument spreadsheets
+// (tests/data/hostile-ods/, by make_hostile_ods.py) and things that are no workbook files at
+// all, sent through tessarin-convert --to-picture as a process of its own and through the
+// use-case itself. Each must end in its own refusal with a one-line reason, or a picture,
+// within a few seconds and in bounded memory; a refusal writes nothing.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,7 +76,7 @@ struct HostileCase {
   std::string reason{};   // part of the refusal's reason
   int width = 0;          // of a picture
   int height = 0;
-  std::string corpusFile{};
+  std::string corpusFile{};  // under tests/data, its folder first
   std::string (*make)(const ScratchFolder& folder) = nullptr;
   long mostResidentKb = kMostResidentKb;
 
@@ -88,14 +89,15 @@ std::string Label(const std::string& name) {
   return label;
 }
 
-// "NAME FAULT WORDS..." or "NAME picture W H", one case a line.
-std::vector<HostileCase> CorpusCases() {
+// The cases of the corpus in `folder`, from its outcomes.txt: "NAME FAULT WORDS..." or
+// "NAME picture W H", one case a line.
+std::vector<HostileCase> CorpusCases(const std::string& folder) {
   std::vector<HostileCase> cases;
-  std::ifstream outcomes(TESSARIN_TEST_DATA "/hostile-workbooks/outcomes.txt");
+  std::ifstream outcomes(TESSARIN_TEST_DATA "/" + folder + "/outcomes.txt");
   for (std::string line; std::getline(outcomes, line);) {
     const std::vector<std::string> words = Words(line);
     if (words.size() < 2) continue;
-    HostileCase hostile{.label = Label(words[0]), .outcome = words[1], .corpusFile = words[0]};
+    HostileCase hostile{.label = Label(words[0]), .outcome = words[1], .corpusFile = folder + "/" + words[0]};
     if (hostile.outcome == "picture") {
       hostile.width = std::stoi(words.at(2));
       hostile.height = std::stoi(words.at(3));
@@ -179,7 +181,8 @@ std::vector<HostileCase> MadeCases() {
 }
 
 std::vector<HostileCase> AllCases() {
-  std::vector<HostileCase> cases = CorpusCases();
+  std::vector<HostileCase> cases = CorpusCases("hostile-workbooks");
+  for (const HostileCase& crafted : CorpusCases("hostile-ods")) cases.push_back(crafted);
   for (const HostileCase& made : MadeCases()) cases.push_back(made);
   return cases;
 }
@@ -188,7 +191,7 @@ class HostileWorkbook : public ::testing::TestWithParam<HostileCase> {
  protected:
   void SetUp() override {
     const HostileCase& hostile = GetParam();
-    workbook_ = hostile.make ? hostile.make(inputs_) : TESSARIN_TEST_DATA "/hostile-workbooks/" + hostile.corpusFile;
+    workbook_ = hostile.make ? hostile.make(inputs_) : TESSARIN_TEST_DATA "/" + hostile.corpusFile;
   }
 
   ScratchFolder inputs_;

@@ -34,8 +34,8 @@ tessarin_add_test(libreoffice_reading_test SOURCES libreoffice_reading_test.cpp
 add_dependencies(libreoffice_reading_test tessarin-convert)
 
 # Crafted workbooks (tests/data/hostile-workbooks/, by tests/data/make_hostile_workbooks.py,
-# and larger ones the test makes) through tessarin-convert --to-picture and through the
-# use-case.
+# and larger ones the test makes) and OpenDocument spreadsheets (tests/data/hostile-ods/, by
+# make_hostile_ods.py) through tessarin-convert --to-picture and through the use-case.
 tessarin_add_test(hostile_workbook_test SOURCES hostile_workbook_test.cpp
   LIBS tessarin_reader tessarin_program_run PNG::PNG ZLIB::ZLIB)
 add_dependencies(hostile_workbook_test tessarin-convert)

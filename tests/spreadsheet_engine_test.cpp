@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "render/engine/range_object.h"
 #include "render/engine/spreadsheet_server.h"
 #include "render/engine/worksheet_object.h"
+#include "tests/support/ods_reader.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/text_of.h"
 #include "tests/support/workbook_reader.h"
@@ -300,6 +302,36 @@ TEST_F(SpreadsheetEngine, SavesEveryRowAsItIsWhenSavedEvenIfColouredAgain) {
   }
 }
 
+// The same sheet saved in either format holds the same cells: a sheet of 70,000 cells, one
+// coloured again after its row was filled. Read back by Python's ElementTree and openpyxl.
+TEST_F(SpreadsheetEngine, SaveAsWritesTheSameCellsInEitherFormat) {
+  constexpr int kRows = 100;
+  ASSERT_EQ(Put(application_, kDisplayAlerts, Variant::Bool(false)), Status::S_OK);
+  for (int row = 1; row <= kRows; ++row) {
+    const std::string range = "A" + std::to_string(row) + ":ZX" + std::to_string(row);  // 700 columns
+    ASSERT_EQ(Put(ObjectFrom(Range(range.c_str()), kInterior, InvokeKind::PropertyGet), kColor,
+                  Variant::Int32(row * 0x010203)),
+              Status::S_OK);
+  }
+  ASSERT_EQ(Put(ObjectFrom(Range("B2"), kInterior, InvokeKind::PropertyGet), kColor, Variant::Int32(0x0000FF)),
+            Status::S_OK);
+  const ScratchFolder folder;
+  const std::string ods = folder / "drawing.ods", xlsx = folder / "drawing.xlsx";
+  ASSERT_EQ(Call(worksheet_, kSaveAs, InvokeKind::Method, {Variant::String(ods), Variant::Int32(60)}), Status::S_OK);
+  ASSERT_EQ(Call(worksheet_, kSaveAs, InvokeKind::Method, {Variant::String(xlsx)}), Status::S_OK);
+
+  const WorkbookFacts odsFacts = ReadOds("elements", ods);
+  ASSERT_EQ(odsFacts.exitCode, 0);
+  EXPECT_THAT(odsFacts.Values("used"), ::testing::ElementsAre("700 100"));
+  const std::vector<std::string> cells = odsFacts.Values("cell");
+  ASSERT_EQ(cells.size(), 70000u);
+  EXPECT_EQ(cells[0], "A1 #030201");
+  EXPECT_EQ(cells[701], "B2 #ff0000");
+  EXPECT_EQ(cells.back(), "ZX100 #2cc964");
+  const WorkbookFacts xlsxFacts = ReadWorkbook("openpyxl", xlsx, {"B2", "C2"});
+  EXPECT_THAT(xlsxFacts.Values("cell"), ::testing::ElementsAre("B2 solid FFFF0000", "C2 solid " + ArgbText(2 * 0x010203)));
+}
+
 TEST_F(SpreadsheetEngine, RowHeightAndColumnWidthKeepTheSpreadsheetsLimits) {
   struct SizeCase {
     const char* label;
@@ -342,18 +374,23 @@ TEST_F(SpreadsheetEngine, RowHeightAndColumnWidthKeepTheSpreadsheetsLimits) {
   EXPECT_EQ(Sheet().columnWidth, 1.5);
 }
 
-TEST_F(SpreadsheetEngine, SaveAsWritesTheDefaultFormatAndRefusesWhatItDoesNotModel) {
+TEST_F(SpreadsheetEngine, SaveAsWritesItsTwoFormatsAndRefusesWhatItDoesNotModel) {
   const ScratchFolder folder;
   const std::string path = folder / "book";
   ASSERT_EQ(Put(application_, kDisplayAlerts, Variant::Bool(false)), Status::S_OK);
+  ASSERT_EQ(Put(ObjectFrom(Range("B2"), kInterior, InvokeKind::PropertyGet), kColor, Variant::Int32(0x0000FF)),
+            Status::S_OK);
   struct SaveCase {
     const char* label;
     std::vector<Variant> arguments;
     Status status;
+    const char* firstEntry = "";  // the zip's first entry, which tells the two formats apart
   };
   const std::vector<SaveCase> cases = {
-      {"format omitted", {Variant::String(path)}, Status::S_OK},
-      {"default format named", {Variant::String(path), Variant::Int32(51)}, Status::S_OK},
+      {"format omitted", {Variant::String(path)}, Status::S_OK, "[Content_Types].xml"},
+      {"default format named", {Variant::String(path), Variant::Int32(51)}, Status::S_OK, "[Content_Types].xml"},
+      {"OpenDocument spreadsheet", {Variant::String(path), Variant::Int32(60)}, Status::S_OK, "mimetype"},
+      {"OpenDocument as text", {Variant::String(path), Variant::String("60")}, Status::S_OK, "mimetype"},
       {"another format", {Variant::String(path), Variant::Int32(56)}, Status::E_NOTIMPL},
       {"a password",
        {Variant::String(path), Variant::Missing(), Variant::String("secret")},
@@ -367,6 +404,9 @@ TEST_F(SpreadsheetEngine, SaveAsWritesTheDefaultFormatAndRefusesWhatItDoesNotMod
     std::filesystem::remove(path);
     EXPECT_EQ(Call(worksheet_, kSaveAs, InvokeKind::Method, c.arguments), c.status);
     EXPECT_EQ(std::filesystem::exists(path), Succeeded(c.status));
+    if (Succeeded(c.status)) {
+      EXPECT_EQ(FileText(path).substr(30, std::strlen(c.firstEntry)), c.firstEntry);
+    }
   }
 }
 

@@ -284,6 +284,19 @@ TEST_F(RecordedLink, SaveSheetAsPassesTheFileNameAndOmitsEverythingElse) {
   application.ReleaseApplication();
 }
 
+TEST_F(RecordedLink, SaveSheetAsAsksForAnOpenDocumentSpreadsheetByItsFormatNumber) {
+  ApplicationLink application(server_.Registry());
+  WorkbookLink workbook;
+  Open(application, workbook);
+  EXPECT_FALSE(workbook.SaveSheetAs("/nonexistent-folder/作品.ods", SaveFormat::kOpenDocumentSpreadsheet));
+  EXPECT_THAT(server_.Requests(),
+              ElementsAre("Worksheet.SaveAs method(\"/nonexistent-folder/作品.ods\", int 60, "
+                          "missing, missing, missing, missing, missing, missing, missing) @0 "
+                          "-> DISP_E_EXCEPTION"));
+  workbook.ReleaseWorkbook();
+  application.ReleaseApplication();
+}
+
 TEST_F(RecordedLink, SaveAndClearWithoutAWorkbookDoNothing) {
   ApplicationLink application(server_.Registry());
   WorkbookLink workbook;

@@ -255,6 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NotWrittenCase{"FolderMissing", [](const ScratchFolder& f) { return f / "missing/out.xls"; },
                        "does not exist"},
+        NotWrittenCase{"OpenDocumentIntoAMissingFolder", [](const ScratchFolder& f) { return f / "missing/out.ods"; },
+                       "does not exist"},
         NotWrittenCase{"ReadOnlyFolderWithAnEarlierFile",
                        [](const ScratchFolder& f) {
                          fs::create_directory(f / "locked");

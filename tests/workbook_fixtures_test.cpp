@@ -13,51 +13,13 @@
 #include <vector>
 
 #include "render/reader/workbook_to_picture.h"
+#include "tests/support/expected_picture.h"
 #include "tests/support/png_pixels.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/text_of.h"
 
 namespace {
-
-constexpr const char* kUnpainted = "------";
-
-struct Expected {
-  int columns = 0;
-  int rows = 0;
-  std::vector<std::vector<std::string>> cells;  // [row][column]: hex colour or kUnpainted
-  std::vector<int> widths;                      // as shown
-  std::vector<int> heights;
-};
-
-Expected ReadExpected(const std::string& path) {
-  Expected expected;
-  std::ifstream file(path);
-  for (std::string line; std::getline(file, line);) {
-    std::vector<std::string> words = Words(line);
-    if (words.empty()) continue;
-    const std::string key = words.front();
-    words.erase(words.begin());
-    if (key == "size") {
-      expected.columns = std::stoi(words.at(0));
-      expected.rows = std::stoi(words.at(1));
-    } else if (key == "row") {
-      expected.cells.push_back(words);
-    } else if (key == "widths" || key == "heights") {
-      std::vector<int>& sizes = key == "widths" ? expected.widths : expected.heights;
-      for (const std::string& word : words) sizes.push_back(std::stoi(word));
-    }
-  }
-  return expected;
-}
-
-std::uint32_t ExpectedColour(const std::string& cell) { return cell == kUnpainted ? 0xFFFFFF : std::stoul(cell, nullptr, 16); }
-
-std::string Hex(std::uint32_t colour) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%06X", colour);
-  return text;
-}
 
 class WrittenByOthers : public ::testing::TestWithParam<std::string> {
  protected:
@@ -122,7 +84,7 @@ TEST_P(WrittenByOthers, TransparentLeavesOnlyUnfilledCellsClear) {
   EXPECT_TRUE(picture.hasAlpha);
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {
-      const bool painted = expected_.cells[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] != kUnpainted;
+      const bool painted = expected_.cells[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] != kUnpaintedCell;
       EXPECT_EQ(picture.Alpha(x, y), painted ? 255 : 0) << "at (" << x << "," << y << ")";
       if (painted) {
         EXPECT_EQ(picture.Rgb(x, y), ExpectedColour(expected_.cells[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]));

@@ -1,8 +1,9 @@
 // The whole way there and back with tessarin-convert, run as a person runs it: a picture
-// becomes a workbook (at each of the five cell sizes), the workbook becomes a picture again,
-// and that picture must be the first one exactly, cell for pixel; shown as a spreadsheet
-// shows it, each pixel becomes a block as large as its cell. Past 64,000 colours the workbook
-// keeps merged colours, and the way back gives exactly those.
+// becomes a workbook or an OpenDocument spreadsheet (at each of the five cell sizes, and with
+// square cells), that becomes a picture again, and that picture must be the first one
+// exactly, cell for pixel; shown as a spreadsheet shows it, each pixel becomes a block as
+// large as its cell. Past 64,000 colours the file keeps merged colours, and the way back
+// gives exactly those.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -61,17 +62,20 @@ TestPicture Flat() {
   return picture;
 }
 
-// How a cell of each size is shown at 100 %: (width, height) in pixels. Column widths of
-// 1..5 pixels, row heights of 1..5 points at 96 dpi rounded to whole pixels.
+// How a cell is shown at 100 %: (width, height) in pixels. Cell sizes 1..5 have columns of
+// 1..5 pixels and rows of 1..5 points at 96 dpi, rounded to whole pixels; square cells of N
+// pixels are N x N.
 struct ShownCell {
   int width;
   int height;
 };
-constexpr ShownCell kShownCells[] = {{1, 1}, {2, 3}, {3, 4}, {4, 5}, {5, 7}};
 
 struct RoundTripCase {
-  int cellSize;
+  std::string sizing;  // the option: --cell-size or --cell-pixels
+  int size;
+  ShownCell shown;
   TestPicture (*picture)();
+  std::string extension;  // of the file written: .xlsx, or .ods for an OpenDocument spreadsheet
 };
 
 class RoundTrip : public ::testing::TestWithParam<RoundTripCase> {
@@ -80,7 +84,7 @@ class RoundTrip : public ::testing::TestWithParam<RoundTripCase> {
     picture_ = GetParam().picture();
     const std::string bmp = WriteBmp(folder_ / "picture.bmp", picture_.width, picture_.height,
                                      [this](int x, int y) { return picture_.At(x, y); });
-    const ProgramRun there = RunProgram({kConverter, "--cell-size", std::to_string(GetParam().cellSize), bmp, workbook_});
+    const ProgramRun there = RunProgram({kConverter, GetParam().sizing, std::to_string(GetParam().size), bmp, workbook_});
     ASSERT_EQ(there.exitCode, 0) << there.err;
   }
 
@@ -96,7 +100,7 @@ class RoundTrip : public ::testing::TestWithParam<RoundTripCase> {
   }
 
   ScratchFolder folder_;
-  std::string workbook_ = folder_ / "drawing.xlsx";
+  std::string workbook_ = folder_ / ("drawing" + GetParam().extension);
   TestPicture picture_;
 };
 
@@ -112,7 +116,7 @@ TEST_P(RoundTrip, GivesBackThePictureExactly) {
 }
 
 TEST_P(RoundTrip, AsShownEveryPixelIsABlockAsLargeAsItsCell) {
-  const ShownCell cell = kShownCells[GetParam().cellSize - 1];
+  const ShownCell cell = GetParam().shown;
   const RgbaPicture back = Back({"--cell-pixels-as-shown"});
   ASSERT_EQ(back.width, picture_.width * cell.width);
   ASSERT_EQ(back.height, picture_.height * cell.height);
@@ -123,13 +127,25 @@ TEST_P(RoundTrip, AsShownEveryPixelIsABlockAsLargeAsItsCell) {
   EXPECT_EQ(different, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(CellSizes, RoundTrip,
-                         ::testing::Values(RoundTripCase{1, PhotoLike}, RoundTripCase{2, PhotoLike},
-                                           RoundTripCase{3, PhotoLike}, RoundTripCase{4, PhotoLike},
-                                           RoundTripCase{5, PhotoLike}, RoundTripCase{1, Flat}, RoundTripCase{2, Flat},
-                                           RoundTripCase{3, Flat}, RoundTripCase{4, Flat}, RoundTripCase{5, Flat}),
+std::vector<RoundTripCase> RoundTripCases() {
+  constexpr ShownCell kCellSizes[] = {{1, 1}, {2, 3}, {3, 4}, {4, 5}, {5, 7}};
+  std::vector<RoundTripCase> cases;
+  for (const char* extension : {".xlsx", ".ods"}) {
+    for (TestPicture (*picture)() : {PhotoLike, Flat}) {
+      for (int size = 1; size <= 5; ++size) {
+        cases.push_back({"--cell-size", size, kCellSizes[size - 1], picture, extension});
+      }
+    }
+    for (const int pixels : {1, 8, 64}) cases.push_back({"--cell-pixels", pixels, {pixels, pixels}, Flat, extension});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RoundTrip, ::testing::ValuesIn(RoundTripCases()),
                          [](const ::testing::TestParamInfo<RoundTripCase>& test) {
-                           return test.param.picture().name + "CellSize" + std::to_string(test.param.cellSize);
+                           const RoundTripCase& c = test.param;
+                           return c.picture().name + (c.sizing == "--cell-size" ? "CellSize" : "CellPixels") +
+                                  std::to_string(c.size) + (c.extension == ".ods" ? "Ods" : "Xlsx");
                          });
 
 TEST(RoundTripToBitmap, GivesBackThePictureAsA24BitBmp) {
@@ -156,18 +172,21 @@ TEST(RoundTripToBitmap, GivesBackThePictureAsA24BitBmp) {
   EXPECT_EQ(different, 0);
 }
 
-// A photograph of more colours than a sheet keeps: the workbook holds merged colours. The
-// way back must give exactly what the workbook holds: each colour of the picture one colour
-// of the workbook, at most 64,000 of them, each close to the colours it stands for.
-TEST(RoundTripPastTheColourLimit, GivesBackTheWorkbooksMergedColours) {
+// A photograph of more colours than a sheet keeps: the file holds merged colours. The way
+// back must give exactly what the file holds: each colour of the picture one colour of the
+// file, at most 64,000 of them, each close to the colours it stands for.
+class RoundTripPastTheColourLimit : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(RoundTripPastTheColourLimit, GivesBackTheFilesMergedColours) {
   ScratchFolder folder;
   const PhotoLikePicture photo = MakePhotoLikePicture(400, 300, 90000);
   ASSERT_GT(photo.distinctColours, 64000u);
   const std::string bmp = WriteBmp(folder / "photo.bmp", photo.width, photo.height, [&](int x, int y) {
     return photo.pixels[static_cast<std::size_t>(y * photo.width + x)];
   });
-  ASSERT_EQ(RunProgram({kConverter, bmp, folder / "photo.xlsx"}).exitCode, 0);
-  ASSERT_EQ(RunProgram({kConverter, "--to-picture", folder / "photo.xlsx", folder / "back.png"}).exitCode, 0);
+  const std::string written = folder / ("photo" + GetParam());
+  ASSERT_EQ(RunProgram({kConverter, bmp, written}).exitCode, 0);
+  ASSERT_EQ(RunProgram({kConverter, "--to-picture", written, folder / "back.png"}).exitCode, 0);
   const std::optional<RgbaPicture> back = ReadPng(folder / "back.png");
   ASSERT_TRUE(back.has_value());
   ASSERT_EQ(back->width, photo.width);
@@ -192,5 +211,8 @@ TEST(RoundTripPastTheColourLimit, GivesBackTheWorkbooksMergedColours) {
   EXPECT_GT(kept.size(), 32000u);
   EXPECT_LT(static_cast<double>(error) / (photo.width * photo.height * 3), 0.5) << "mean error per channel";
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, RoundTripPastTheColourLimit, ::testing::Values(".xlsx", ".ods"),
+                         [](const ::testing::TestParamInfo<std::string>& format) { return format.param.substr(1); });
 
 }  // namespace

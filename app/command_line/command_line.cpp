@@ -113,6 +113,17 @@ constexpr std::array kOptions{
              line.converter.cells = SquareCellSizing(*pixels);
              return std::nullopt;
            }},
+    Option{"--format", "", kToWorkbook, Value::kRequired, "a file format, ods or xlsx",
+           [](CommandLine& line, std::string_view, std::string_view value) -> std::optional<std::string> {
+             if (value == "ods") {
+               line.converter.format = SaveFormat::kOpenDocumentSpreadsheet;
+             } else if (value == "xlsx") {
+               line.converter.format = SaveFormat::kDefault;
+             } else {
+               return "--format takes ods or xlsx, not " + Quoted(value);
+             }
+             return std::nullopt;
+           }},
     Option{"--output-dir", "", kToWorkbook, Value::kRequired, "a folder",
            [](CommandLine& line, std::string_view, std::string_view value) -> std::optional<std::string> {
              if (value.empty()) return "--output-dir needs a folder";
@@ -172,6 +183,7 @@ class Reader {
     }
     if (line_.help) return line_;
     if (auto error = CheckTogether()) return UsageError{*error, line_.direction};
+    if (NamesAnOpenDocumentSpreadsheet()) line_.converter.format = SaveFormat::kOpenDocumentSpreadsheet;
     return line_;
   }
 
@@ -206,6 +218,16 @@ class Reader {
   }
 
   bool Given(std::string_view name) const { return std::find(given_.begin(), given_.end(), name) != given_.end(); }
+
+  // Whether, without --format, the one workbook is named as an OpenDocument spreadsheet
+  // (".ods", in any case), which it is then written as.
+  bool NamesAnOpenDocumentSpreadsheet() const {
+    if (line_.direction != Direction::kPictureToWorkbook || line_.outputDir || Given("--format")) return false;
+    const std::string& workbook = line_.operands.at(1);
+    constexpr std::string_view kExtension = ".ods";
+    if (workbook.size() <= kExtension.size()) return false;
+    return FoldedAsciiCase(std::string_view(workbook).substr(workbook.size() - kExtension.size())) == kExtension;
+  }
 
   // What the options and operands say only together.
   std::optional<std::string> CheckTogether() const {

@@ -114,7 +114,7 @@ int ConvertPicturesIntoFolder(const CommandLine& command) {
   }
   std::vector<std::string> pictures;
   for (const std::string& operand : command.operands) pictures.push_back(FullPath(operand));
-  const std::vector<std::string> workbooks = BatchWorkbookNames(pictures, folder);
+  const std::vector<std::string> workbooks = BatchWorkbookNames(pictures, folder, command.converter.format);
   std::vector<BatchItem> items;
   for (std::size_t i = 0; i < pictures.size(); ++i) items.push_back({pictures[i], workbooks[i]});
 

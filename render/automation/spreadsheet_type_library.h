@@ -42,6 +42,8 @@ inline constexpr DispatchId Workbooks = 0x23C;
 inline constexpr int kSaveAsParameters = 10;
 // The spreadsheet's default file format, Office Open XML (xlOpenXMLWorkbook).
 inline constexpr int kOpenXmlWorkbookFormat = 51;
+// The OpenDocument spreadsheet (xlOpenDocumentSpreadsheet).
+inline constexpr int kOpenDocumentSpreadsheetFormat = 60;
 
 namespace SpreadsheetTypeLibraryRows {
 

@@ -31,16 +31,18 @@ std::string StemOf(const std::string& picture) {
 
 }  // namespace
 
-std::vector<std::string> BatchWorkbookNames(std::span<const std::string> pictures, const std::string& folder) {
+std::vector<std::string> BatchWorkbookNames(std::span<const std::string> pictures, const std::string& folder,
+                                            SaveFormat format) {
+  const std::string extension = WorkbookExtension(format);
   std::set<std::string> taken;
   for (const std::string& picture : pictures) taken.insert(ComparablePath(picture));
   std::vector<std::string> names;
   names.reserve(pictures.size());
   for (const std::string& picture : pictures) {
     const std::string stem = StemOf(picture);
-    fs::path candidate = fs::path(folder) / (stem + ".xlsx");
+    fs::path candidate = fs::path(folder) / (stem + extension);
     for (int suffix = 2; taken.contains(ComparablePath(candidate)); ++suffix) {
-      candidate = fs::path(folder) / (stem + "-" + std::to_string(suffix) + ".xlsx");
+      candidate = fs::path(folder) / (stem + "-" + std::to_string(suffix) + extension);
     }
     taken.insert(ComparablePath(candidate));
     names.push_back(candidate.string());

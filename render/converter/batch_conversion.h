@@ -14,15 +14,17 @@
 #include "render/converter/picture_conversion.h"
 
 // The workbook each picture is written to in `folder`: the picture's file name without its
-// extension, and ".xlsx" ("photos/beach.jpg" → "FOLDER/beach.xlsx"). Two pictures of the
-// same name (from different folders, or differing only in their extension) would replace
-// each other's workbook, so a name already given in the batch gets "-2", "-3" … before its
-// extension, in the order the pictures are given: beach.xlsx, beach-2.xlsx. Names are
+// extension, and the format's extension ("photos/beach.jpg" → "FOLDER/beach.xlsx", or
+// "FOLDER/beach.ods"). Two pictures of the same name (from different folders, or differing
+// only in their extension) would replace each other's workbook, so a name already given in
+// the batch gets "-2", "-3" … before its extension, in the order the pictures are given:
+// beach.xlsx, beach-2.xlsx. Names are
 // compared without regard to ASCII case, as some file systems compare them. A name that
 // would be one of the batch's own pictures is passed over the same way. The names depend
 // only on the pictures' paths and their order, so running the same batch again writes the
 // same workbooks again (replacing those of the earlier run).
-std::vector<std::string> BatchWorkbookNames(std::span<const std::string> pictures, const std::string& folder);
+std::vector<std::string> BatchWorkbookNames(std::span<const std::string> pictures, const std::string& folder,
+                                            SaveFormat format = SaveFormat::kDefault);
 
 struct BatchItem {
   std::string picture;

@@ -39,6 +39,10 @@ CellSizing CellSizingOfListItem(int index) {
   return {size.text, size.value / 100.0};
 }
 
+const char* WorkbookExtension(SaveFormat format) {
+  return format == SaveFormat::kOpenDocumentSpreadsheet ? ".ods" : ".xlsx";
+}
+
 CellSizing SquareCellSizing(int pixels) {
   const SquareCell cell = SquareCellOf(pixels);
   // The shortest text that reads back as the height: "0.75", "1.5", "3".
@@ -92,9 +96,11 @@ bool SteppedPictureConversion::Prepare(const std::string& picture, const std::st
   rowFilled_ = std::move(rowFilled);
   canvas_ = std::make_unique<Canvas>(picture_);
   request_ = std::make_unique<ConversionRequest>(ConversionRequest{
-      *canvas_, workbook, options.cells.rowHeight, options.cells.columnWidth, [this](int row, int) {
+      *canvas_, workbook, options.cells.rowHeight, options.cells.columnWidth,
+      [this](int row, int) {
         if (rowFilled_) rowFilled_(row, picture_.height);
-      }});
+      },
+      options.format});
   if (!conversion_.Start(*request_)) {
     outcome_.result = PictureConversionResult::kNoSpreadsheet;
     return false;

@@ -28,7 +28,11 @@ CellSizing SquareCellSizing(int pixels);
 struct ConverterOptions {
   PreparationOptions preparation;
   CellSizing cells = CellSizingOfListItem(0);
+  SaveFormat format = SaveFormat::kDefault;  // the workbook's file format
 };
+
+// The file name extension of a workbook in `format`: ".xlsx" for the default, ".ods".
+const char* WorkbookExtension(SaveFormat format);
 
 enum class PictureConversionResult {
   kWritten,

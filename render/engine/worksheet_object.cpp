@@ -10,20 +10,22 @@
 #include "render/automation/ascii_case.h"
 #include "render/engine/range_object.h"
 #include "render/engine/spreadsheet_application.h"
+#include "render/workbook/ods_writer.h"
 #include "render/workbook/xlsx_writer.h"
 
 namespace {
 
-// Only the default format is written, and none of the options (passwords, backups, code
-// pages) is modelled: anything but an omitted argument is refused rather than ignored.
-Status CheckSaveOptions(const CallArguments& arguments) {
+// Two file formats are written: the default workbook and the OpenDocument spreadsheet. None
+// of the other options (passwords, backups, code pages) is modelled: anything but an omitted
+// argument is refused rather than ignored, as is any other format.
+Status ReadSaveOptions(const CallArguments& arguments, std::int32_t& format) {
+  format = kOpenXmlWorkbookFormat;
   const auto& given = arguments.positional;
   for (std::size_t i = 1; i < given.size(); ++i) {
     if (given[i].IsMissing()) continue;
-    std::int32_t format = 0;
-    const bool namesTheDefaultFormat =
-        i == 1 && Succeeded(ToInt32(given[i], format)) && format == kOpenXmlWorkbookFormat;
-    if (!namesTheDefaultFormat) return Status::E_NOTIMPL;
+    const bool namesAWrittenFormat = i == 1 && Succeeded(ToInt32(given[i], format)) &&
+                                     (format == kOpenXmlWorkbookFormat || format == kOpenDocumentSpreadsheetFormat);
+    if (!namesAWrittenFormat) return Status::E_NOTIMPL;
   }
   return Status::S_OK;
 }
@@ -107,23 +109,27 @@ Status WorksheetObject::Cells(MemberCall& call) {
   return call.Return(Variant::Object(MakeRef<RangeObject>(Application(), *sheet_, kWholeSheet)));
 }
 
-// Saves the workbook, which holds this one sheet, under exactly the name given. With alerts
-// on, an existing file would need someone to confirm its replacement; nobody can, so the save
-// is refused as if the replacement had been declined. A failure says why to a caller that
-// asks: a storage code and the writer's own words.
+// Saves the workbook, which holds this one sheet, under exactly the name given, in the format
+// given (the default workbook when none is). With alerts on, an existing file would need
+// someone to confirm its replacement; nobody can, so the save is refused as if the
+// replacement had been declined. A failure says why to a caller that asks: a storage code and
+// the writer's own words.
 Status WorksheetObject::SaveAs(MemberCall& call) {
   std::string fileName;
   const Status read = ToString(call.Argument(0), fileName);
   if (Failed(read)) return read;
   if (fileName.empty()) return call.Raise(Status::STG_E_INVALIDNAME, "no file name was given");
-  const Status options = CheckSaveOptions(call.Arguments());
+  std::int32_t format = 0;
+  const Status options = ReadSaveOptions(call.Arguments(), format);
   if (Failed(options)) return options;
   std::error_code ignored;
   if (Application().DisplayAlerts() && std::filesystem::exists(fileName, ignored)) {
     return call.Raise(Status::STG_E_FILEALREADYEXISTS,
                       "a file of that name exists, and replacing it needs a confirmation");
   }
-  const SaveOutcome saved = WriteWorkbook(fileName, ContentOf(*sheet_));
+  const SaveOutcome saved = format == kOpenDocumentSpreadsheetFormat
+                                ? WriteOpenDocumentSpreadsheet(fileName, ContentOf(*sheet_))
+                                : WriteWorkbook(fileName, ContentOf(*sheet_));
   if (saved.written) return Status::S_OK;
   return call.Raise(SaveFailureCode(saved.systemError), saved.reason);
 }

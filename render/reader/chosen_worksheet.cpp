@@ -43,10 +43,10 @@ bool Drawable(const SheetEntry& sheet) {
 }
 
 // The sheet an application shows on opening.
-void ChooseShownSheet(const WorkbookParts& parts, ChosenWorksheet& chosen) {
-  const std::vector<SheetEntry>& sheets = parts.sheets;
-  if (parts.activeTab && *parts.activeTab < sheets.size() && Drawable(sheets[*parts.activeTab])) {
-    chosen.index = static_cast<int>(*parts.activeTab);
+void ChooseShownSheet(const std::vector<SheetEntry>& sheets, std::optional<std::size_t> activeTab,
+                      ChosenWorksheet& chosen) {
+  if (activeTab && *activeTab < sheets.size() && Drawable(sheets[*activeTab])) {
+    chosen.index = static_cast<int>(*activeTab);
     chosen.pick = SheetPick::kActiveTab;
     return;
   }
@@ -60,8 +60,7 @@ void ChooseShownSheet(const WorkbookParts& parts, ChosenWorksheet& chosen) {
 }
 
 // The sheet asked for by name or position; refused when there is none or it is no worksheet.
-ReadStatus ChooseAskedSheet(const WorkbookParts& parts, std::string_view asked, ChosenWorksheet& chosen) {
-  const std::vector<SheetEntry>& sheets = parts.sheets;
+ReadStatus ChooseAskedSheet(const std::vector<SheetEntry>& sheets, std::string_view asked, ChosenWorksheet& chosen) {
   auto found = std::find_if(sheets.begin(), sheets.end(), [asked](const SheetEntry& sheet) { return sheet.name == asked; });
   if (found == sheets.end()) {
     found = std::find_if(sheets.begin(), sheets.end(),
@@ -97,11 +96,8 @@ ReadStatus Read(ByteSource& source, const WorkbookLimits& limits, bool cellPixel
   status = FindWorkbookParts(*package, parts);
   chosen.sheets = parts.sheets;
   if (!status.ok()) return status;
-  if (asked.empty()) {
-    ChooseShownSheet(parts, chosen);
-  } else if (status = ChooseAskedSheet(parts, asked, chosen); !status.ok()) {
-    return status;
-  }
+  status = ChooseSheet(parts.sheets, parts.activeTab, asked, chosen);
+  if (!status.ok()) return status;
   const SheetEntry& sheet = parts.sheets[static_cast<std::size_t>(chosen.index)];
   if (!package->HasPart(sheet.part)) {
     return ReadStatus::Fail(ReadFault::kNoWorksheet, "is a workbook whose worksheet " + SheetNameText(sheet.name) +
@@ -135,6 +131,13 @@ ReadStatus Read(ByteSource& source, const WorkbookLimits& limits, bool cellPixel
 }
 
 }  // namespace
+
+ReadStatus ChooseSheet(const std::vector<SheetEntry>& sheets, std::optional<std::size_t> activeTab,
+                       std::string_view asked, ChosenWorksheet& chosen) {
+  if (!asked.empty()) return ChooseAskedSheet(sheets, asked, chosen);
+  ChooseShownSheet(sheets, activeTab, chosen);
+  return ReadStatus::Ok();
+}
 
 ReadStatus ReadChosenWorksheet(ByteSource& source, const WorkbookLimits& limits, bool cellPixelsAsShown,
                                std::string_view sheet, ChosenWorksheet& chosen) {

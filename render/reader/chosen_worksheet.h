@@ -3,7 +3,9 @@
 // on opening, or the one asked for by name or position. The package, its relationships and
 // sheets, the theme, the styles and the sheet are read, each within the limits.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +42,14 @@ struct ChosenWorksheet {
   int index = -1;  // of the sheet drawn in `sheets`; -1 until one is chosen
   SheetPick pick = SheetPick::kActiveTab;
 };
+
+// Chooses among `sheets` (in the order of their tabs, at least one a worksheet) the one to draw,
+// as ReadChosenWorksheet does: with `asked` empty the one shown on opening (the tab
+// `activeTab`, from 0, when it is a visible worksheet, else the first visible worksheet, else
+// the first worksheet); otherwise the one `asked` names or numbers, refused as kNoSuchSheet
+// (with the sheets listed) when there is none or it is no worksheet.
+ReadStatus ChooseSheet(const std::vector<SheetEntry>& sheets, std::optional<std::size_t> activeTab,
+                       std::string_view asked, ChosenWorksheet& chosen);
 
 // Reads the worksheet of the workbook in `source` that `sheet` names: when empty, the one a
 // spreadsheet application shows on opening (the active tab when it is a visible worksheet,

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "render/reader/byte_source.h"
+#include "render/reader/ods_document.h"
 #include "render/reader/picture_file.h"
 #include "render/reader/sheet_picture.h"
 
@@ -57,7 +58,10 @@ WorkbookToPictureOutcome Convert(const WorkbookToPictureRequest& request) {
   const std::unique_ptr<FileByteSource> source = FileByteSource::Open(request.workbookPath, why);
   if (!source) return NotRead(request.workbookPath, ReadStatus::Fail(ReadFault::kUnreadableFile, why));
   ChosenWorksheet sheet;
-  const ReadStatus read = ReadChosenWorksheet(*source, request.limits, request.cellPixelsAsShown, request.sheet, sheet);
+  const ReadStatus read =
+      HoldsOpenDocument(*source)
+          ? ReadOpenDocumentSheet(*source, request.limits, request.cellPixelsAsShown, request.sheet, sheet)
+          : ReadChosenWorksheet(*source, request.limits, request.cellPixelsAsShown, request.sheet, sheet);
   if (!read.ok()) {
     WorkbookToPictureOutcome outcome = NotRead(request.workbookPath, read);
     if (read.fault() == ReadFault::kNoSuchSheet) outcome.kind = Kind::kInvalidRequest;

@@ -1,8 +1,9 @@
 #pragma once
-// The use-case "a workbook back to a picture": a worksheet of an .xlsx workbook (the one a
-// spreadsheet application shows on opening, or the one asked for) drawn as a PNG or BMP
-// picture, every cell's fill one pixel (or a block as large as the cell is shown). It prints
-// nothing; the outcome says what happened and which sheet was drawn, for the caller to show.
+// The use-case "a workbook back to a picture": a worksheet of an .xlsx workbook, or a table of
+// an OpenDocument spreadsheet (the one a spreadsheet application shows on opening, or the one
+// asked for) drawn as a PNG or BMP picture, every cell's fill one pixel (or a block as large
+// as the cell is shown). It prints nothing; the outcome says what happened and which sheet
+// was drawn, for the caller to show.
 
 #include <string>
 

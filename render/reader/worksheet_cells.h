@@ -68,6 +68,7 @@ class WorksheetCells {
 
  private:
   friend class WorksheetHandler;
+  friend class OdsTableHandler;  // the same grid, read from an OpenDocument spreadsheet
   friend ReadStatus ReadWorksheetCells(ZipPackage&, std::string_view, std::string_view,
                                        const std::vector<CellPaint>&, const SheetLimits&, WorksheetCells&);
   // A row's format in 8 bytes: whether it is hidden goes in the sign of its height.

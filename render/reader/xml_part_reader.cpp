@@ -221,6 +221,7 @@ class XmlPartReading {
     XML_SetUserData(parser_, this);
     XML_SetElementHandler(parser_, OnStart, OnEnd);
     XML_SetDefaultHandlerExpand(parser_, OnOther);
+    if (handler_.ReadsText()) XML_SetCharacterDataHandler(parser_, OnText);
     XML_SetStartDoctypeDeclHandler(parser_, OnDoctype);
     XML_SetEntityDeclHandler(parser_, OnEntity);
 #ifdef TESSARIN_EXPAT_AMPLIFICATION_LIMITS
@@ -322,6 +323,17 @@ class XmlPartReading {
   }
 
   static void XMLCALL OnOther(void* self, const XML_Char*, int) { static_cast<XmlPartReading*>(self)->NoteProgress(); }
+
+  static void XMLCALL OnText(void* self, const XML_Char* text, int length) {
+    auto& reading = *static_cast<XmlPartReading*>(self);
+    reading.NoteProgress();
+    if (reading.handler_.stopped_ || length <= 0) return;
+    try {
+      reading.handler_.Text(std::string_view(text, static_cast<std::size_t>(length)));
+    } catch (const std::bad_alloc&) {
+      reading.handler_.Fail(ReadFault::kOutOfMemory, "there is not enough memory to read it");
+    }
+  }
 
   static void XMLCALL OnDoctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int) {
     static_cast<XmlPartReading*>(self)->Refuse(

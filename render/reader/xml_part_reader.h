@@ -42,6 +42,10 @@ class XmlPartHandler {
   // reader goes by local names alone.
   virtual void StartElement(std::string_view name, const XmlAttributes& attributes) = 0;
   virtual void EndElement(std::string_view name) { static_cast<void>(name); }
+  // The text between tags, for a handler that asks for it (ReadsText), perhaps in pieces;
+  // other handlers never see it, which keeps a sheet's reading as quick as it was.
+  virtual bool ReadsText() const { return false; }
+  virtual void Text(std::string_view text) { static_cast<void>(text); }
 
  protected:
   // Stop reading the part: because it holds something wrong, or because the handler has all

@@ -13,6 +13,10 @@ struct DeflatedPart {
   std::size_t size = 0;          // of the deflated data
   std::size_t originalSize = 0;  // of the content
   std::uint32_t crc32 = 0;       // of the content
+  // The data is the content itself, to be stored uncompressed: an OpenDocument package's
+  // "mimetype", which readers recognise at a fixed place at the start of the file
+  // (StoredPart, zip_container.h).
+  bool stored = false;
 };
 
 // Deflates texts at a fast level that still finds repeats: the sheet's markup repeats so

@@ -172,12 +172,14 @@ void AppendArgb(XmlBuffer& xml, FillColour colour) {
 
 }  // namespace
 
-double StoredColumnWidth(double characters) {
+double ShownColumnPixels(double characters) {
   if (!(characters > 0)) return 0;
-  const double pixels = characters < 1
-                            ? std::floor(characters * (kDigitWidth + kColumnPadding) + 0.5)
-                            : std::floor(characters * kDigitWidth + 0.5) + kColumnPadding;
-  return std::floor(pixels / kDigitWidth * 256) / 256;
+  return characters < 1 ? std::floor(characters * (kDigitWidth + kColumnPadding) + 0.5)
+                        : std::floor(characters * kDigitWidth + 0.5) + kColumnPadding;
+}
+
+double StoredColumnWidth(double characters) {
+  return std::floor(ShownColumnPixels(characters) / kDigitWidth * 256) / 256;
 }
 
 XmlBuffer ContentTypesPart() {

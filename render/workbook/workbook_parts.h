@@ -30,6 +30,8 @@ XmlBuffer AppPropertiesPart(std::string_view sheetName);
 // pixels of the default font's digits (7 pixels wide at 11 points) and stores it in 256ths
 // of a digit. Below 1 character the padding shrinks with the width, so 0.08 is 1 pixel.
 double StoredColumnWidth(double characters);
+// The whole pixels a column of `characters` width is shown as by that rule; 0 for none.
+double ShownColumnPixels(double characters);
 
 // The styles part in the pieces it is made of, so that its fills and formats can be written
 // as colours are first met: StylesStart, one AppendSolidFill per colour, AppendStylesMiddle,

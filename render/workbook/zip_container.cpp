@@ -1,9 +1,12 @@
 #include "render/workbook/zip_container.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <climits>
+#include <cstring>
 #include <ctime>
+#include <utility>
 
 namespace {
 
@@ -48,8 +51,9 @@ zip_fileinfo Now() {
 bool StoreEntry(zipFile zip, const DeflatedPart& part, const zip_fileinfo& info) {
   if (part.size > UINT_MAX) return false;
   constexpr int kRaw = 1;
+  constexpr int kStoredMethod = 0;
   if (zipOpenNewFileInZip2(zip, part.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                           Z_DEFLATED, Z_DEFAULT_COMPRESSION, kRaw) != ZIP_OK) {
+                           part.stored ? kStoredMethod : Z_DEFLATED, Z_DEFAULT_COMPRESSION, kRaw) != ZIP_OK) {
     return false;
   }
   const bool written =
@@ -59,6 +63,18 @@ bool StoreEntry(zipFile zip, const DeflatedPart& part, const zip_fileinfo& info)
 }
 
 }  // namespace
+
+DeflatedPart StoredPart(std::string name, std::string_view content) {
+  DeflatedPart part;
+  part.name = std::move(name);
+  part.data = std::make_unique_for_overwrite<std::uint8_t[]>(content.size());
+  if (!content.empty()) std::memcpy(part.data.get(), content.data(), content.size());
+  part.size = part.originalSize = content.size();
+  part.crc32 = static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(content.data()), static_cast<uInt>(content.size())));
+  part.stored = true;
+  return part;
+}
 
 bool WriteZipContainer(ReplacingFile& file, std::span<const DeflatedPart> parts) {
   zlib_filefunc64_def functions{OpenFile, ReadFile,  WriteFile, TellFile,
