@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "compat/standard_library.h"
+
 namespace {
 
 struct Unit {
@@ -26,7 +28,7 @@ std::optional<double> ParseOdsLength(const char* text) {
   if (text == nullptr) return std::nullopt;
   const char* end = text + std::strlen(text);
   double value = 0;
-  const auto [unitStart, error] = std::from_chars(text, end, value);
+  const auto [unitStart, error] = compat::FromChars(text, end, value);
   if (error != std::errc() || unitStart == text || !std::isfinite(value) || value < 0) return std::nullopt;
   const std::string_view unit(unitStart, static_cast<std::size_t>(end - unitStart));
   for (const Unit& known : kUnits) {

@@ -8,6 +8,8 @@
 #include <ctime>
 #include <utility>
 
+#include "compat/standard_library.h"
+
 namespace {
 
 // minizip reaches the file only through these, so every byte goes through ReplacingFile and
@@ -67,7 +69,7 @@ bool StoreEntry(zipFile zip, const DeflatedPart& part, const zip_fileinfo& info)
 DeflatedPart StoredPart(std::string name, std::string_view content) {
   DeflatedPart part;
   part.name = std::move(name);
-  part.data = std::make_unique_for_overwrite<std::uint8_t[]>(content.size());
+  part.data = compat::MakeUniqueForOverwrite<std::uint8_t[]>(content.size());
   if (!content.empty()) std::memcpy(part.data.get(), content.data(), content.size());
   part.size = part.originalSize = content.size();
   part.crc32 = static_cast<std::uint32_t>(
