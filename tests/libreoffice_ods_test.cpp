@@ -22,6 +22,7 @@
 #include "tests/support/program_run.h"
 #include "tests/support/rendered_grid.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/scripted_spreadsheets.h"
 
 namespace {
 
@@ -203,24 +204,17 @@ TEST_F(SavedAgainByCalc, OurWorkbookSavedAsASpreadsheetComesBackExactly) {
 
 // odfpy's spreadsheets (tests/data/make_ods_fixtures.py) saved again by Calc, which writes
 // most backgrounds as its columns' default cell styles and its merged areas its own way.
-class OdfpySavedAgainByCalc : public ::testing::TestWithParam<std::string> {
- protected:
-  static void SetUpTestSuite() {
-    folder_ = std::make_unique<ScratchFolder>();
-    made_ = RunProgram({"/usr/bin/python3", TESSARIN_TEST_DATA "/make_ods_fixtures.py", folder_->path().string()},
-                       ProgramOptions{.killAfterSeconds = 60});
-  }
-  static void TearDownTestSuite() { folder_.reset(); }
-
-  static inline std::unique_ptr<ScratchFolder> folder_;
-  static inline ProgramRun made_;
+struct OdfpyScript {
+  static constexpr const char* kName = "make_ods_fixtures.py";
+  static constexpr const char* kModules = "odfpy (python3-odf)";
 };
+
+class OdfpySavedAgainByCalc : public ScriptedSpreadsheets<OdfpyScript> {};
 
 TEST_P(OdfpySavedAgainByCalc, DrawsWhatOdfpyWrote) {
   if (LibreOfficeMissing()) GTEST_SKIP() << "LibreOffice is not installed (no soffice on the PATH)";
-  ASSERT_EQ(made_.exitCode, 0) << made_.err;
-  const Expected expected = ReadExpected(*folder_ / (GetParam() + ".expected"));
-  const RgbaPicture back = DrawnBack(SaveAgainInCalc(*folder_, *folder_ / (GetParam() + ".ods")), *folder_ / (GetParam() + ".png"));
+  const Expected& expected = expected_;
+  const RgbaPicture back = DrawnBack(SaveAgainInCalc(*folder_, InFolder(".ods")), InFolder(".png"));
   ASSERT_EQ(back.width, expected.columns);
   ASSERT_EQ(back.height, expected.rows);
   std::vector<std::string> wrong;

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/on_path.h"
 #include "tests/support/png_pixels.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_folder.h"
@@ -29,16 +30,6 @@ namespace {
 
 constexpr const char* kConverter = TESSARIN_BINARY_DIR "/tessarin-convert";
 constexpr const char* kPython = "/usr/bin/python3";
-
-std::string FindOnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::istringstream folders(path ? path : "");
-  for (std::string folder; std::getline(folders, folder, ':');) {
-    const std::filesystem::path candidate = std::filesystem::path(folder) / program;
-    if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) return candidate.string();
-  }
-  return {};
-}
 
 bool Near(const std::string& ours, const std::string& theirs) {
   if (ours == theirs) return true;

@@ -19,6 +19,7 @@
 
 #include "canvas/pictures/colour_value.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/on_path.h"
 #include "tests/support/png_pixels.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_folder.h"
@@ -27,17 +28,6 @@ namespace {
 
 constexpr const char* kConverter = TESSARIN_BINARY_DIR "/tessarin-convert";
 constexpr ProgramOptions kSlowProgram{.killAfterSeconds = 180};
-
-// The program's full path, found on the PATH; empty when it is not there.
-std::string FindOnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::istringstream folders(path ? path : "");
-  for (std::string folder; std::getline(folders, folder, ':');) {
-    const std::filesystem::path candidate = std::filesystem::path(folder) / program;
-    if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) return candidate.string();
-  }
-  return {};
-}
 
 std::uint32_t AsRgb(ColourValue colour) {
   return std::uint32_t{RedOf(colour)} << 16 | std::uint32_t{GreenOf(colour)} << 8 | BlueOf(colour);

@@ -22,6 +22,7 @@
 #include "tests/support/png_pixels.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/scripted_spreadsheets.h"
 #include "tests/support/zip_builder.h"
 
 namespace {
@@ -67,34 +68,24 @@ int Sum(const std::vector<int>& sizes) { return std::accumulate(sizes.begin(), s
 // Written by odfpy: styles and their parents, repeats, rows' and columns' default cell
 // styles, merged areas, sizes in every unit, a hidden first table.
 
-class WrittenWithOdfpy : public ::testing::TestWithParam<std::string> {
+struct OdfpyScript {
+  static constexpr const char* kName = "make_ods_fixtures.py";
+  static constexpr const char* kModules = "odfpy (python3-odf)";
+};
+
+class WrittenWithOdfpy : public ScriptedSpreadsheets<OdfpyScript> {
  protected:
-  static void SetUpTestSuite() {
-    folder_ = std::make_unique<ScratchFolder>();
-    made_ = RunProgram({"/usr/bin/python3", TESSARIN_TEST_DATA "/make_ods_fixtures.py", folder_->path().string()},
-                       ProgramOptions{.killAfterSeconds = 60});
-  }
-  static void TearDownTestSuite() { folder_.reset(); }
-
   void SetUp() override {
-    if (made_.exitCode != 0 && made_.err.find("ModuleNotFoundError") != std::string::npos) {
-      GTEST_SKIP() << "Debian's Python lacks odfpy (python3-odf): " << made_.err;
-    }
-    ASSERT_EQ(made_.exitCode, 0) << made_.out << made_.err;
-    spreadsheet_ = *folder_ / (GetParam() + ".ods");
-    expected_ = ReadExpected(*folder_ / (GetParam() + ".expected"));
-    ASSERT_EQ(static_cast<int>(expected_.cells.size()), expected_.rows);
+    ScriptedSpreadsheets::SetUp();
+    spreadsheet_ = InFolder(".ods");
   }
 
-  static inline std::unique_ptr<ScratchFolder> folder_;
-  static inline ProgramRun made_;
   std::string spreadsheet_;
-  Expected expected_;
 };
 
 TEST_P(WrittenWithOdfpy, EveryCellIsOnePixelOfItsBackground) {
   WorkbookToPictureOutcome outcome;
-  const RgbaPicture picture = Draw(spreadsheet_, *folder_ / (GetParam() + ".png"), false, &outcome);
+  const RgbaPicture picture = Draw(spreadsheet_, InFolder(".png"), false, &outcome);
   EXPECT_EQ(outcome.columns, expected_.columns);
   EXPECT_EQ(outcome.rows, expected_.rows);
   ASSERT_EQ(picture.width, expected_.columns);
@@ -104,7 +95,7 @@ TEST_P(WrittenWithOdfpy, EveryCellIsOnePixelOfItsBackground) {
 }
 
 TEST_P(WrittenWithOdfpy, AsShownEachCellIsAsLargeAsTheWriterMadeIt) {
-  const RgbaPicture picture = Draw(spreadsheet_, *folder_ / (GetParam() + "-shown.png"), true);
+  const RgbaPicture picture = Draw(spreadsheet_, InFolder("-shown.png"), true);
   ASSERT_EQ(picture.width, Sum(expected_.widths));
   ASSERT_EQ(picture.height, Sum(expected_.heights));
   EXPECT_THAT(WrongPixels(picture, expected_, expected_.widths, expected_.heights), IsEmpty());
@@ -150,15 +141,21 @@ std::vector<std::uint32_t> Drawing() {
   return fills;
 }
 
-TEST_P(OurOwn, ComeBackExactly) {
-  ScratchFolder folder;
-  const std::vector<std::uint32_t> fills = Drawing();
+// The drawing as the writer takes it, in cells of the given size; `fills` must outlive it.
+SheetContent DrawingSheet(const std::vector<std::uint32_t>& fills, double points, double characters) {
   SheetContent sheet;
   sheet.rows = kRows;
   sheet.columns = kColumns;
   sheet.fills = fills.data();
-  sheet.rowHeight = GetParam().points;
-  sheet.columnWidth = GetParam().characters;
+  sheet.rowHeight = points;
+  sheet.columnWidth = characters;
+  return sheet;
+}
+
+TEST_P(OurOwn, ComeBackExactly) {
+  ScratchFolder folder;
+  const std::vector<std::uint32_t> fills = Drawing();
+  const SheetContent sheet = DrawingSheet(fills, GetParam().points, GetParam().characters);
   const std::string path = folder / "drawing.ods";
   ASSERT_TRUE(WriteOpenDocumentSpreadsheet(path, sheet).written);
 
@@ -198,12 +195,7 @@ TEST(OurOwnSavedAgainByGnumeric, ComeBackExactly) {
   if (access("/usr/bin/ssconvert", X_OK) != 0) GTEST_SKIP() << "gnumeric is not installed (no /usr/bin/ssconvert)";
   ScratchFolder folder;
   const std::vector<std::uint32_t> fills = Drawing();
-  SheetContent sheet;
-  sheet.rows = kRows;
-  sheet.columns = kColumns;
-  sheet.fills = fills.data();
-  sheet.rowHeight = 6;
-  sheet.columnWidth = 0.64;
+  const SheetContent sheet = DrawingSheet(fills, 6, 0.64);
   ASSERT_TRUE(WriteOpenDocumentSpreadsheet(folder / "ours.ods", sheet).written);
   const ProgramRun saved = RunProgram({"/usr/bin/ssconvert", folder / "ours.ods", folder / "gnumeric.ods"},
                                       ProgramOptions{.killAfterSeconds = 60});

@@ -6,8 +6,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cmath>
@@ -19,6 +17,7 @@
 #include <vector>
 
 #include "render/workbook/column_name.h"
+#include "tests/support/limited_file_size.h"
 #include "tests/support/ods_reader.h"
 #include "tests/support/raw_inflate.h"
 #include "tests/support/scratch_folder.h"
@@ -347,15 +346,11 @@ TEST(OdsSave, WhenTheDiskFillsKeepsTheOldFile) {
   SheetContent sheet;
   sheet.rows = sheet.columns = 200;
   sheet.fills = fills.data();
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit limited = saved;
-  limited.rlim_cur = 64 * 1024;
-  auto* previous = signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &limited);
-  const SaveOutcome outcome = WriteOpenDocumentSpreadsheet(path, sheet);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, previous);
+  SaveOutcome outcome;
+  {
+    const LimitedFileSize limit(64 * 1024);
+    outcome = WriteOpenDocumentSpreadsheet(path, sheet);
+  }
   EXPECT_FALSE(outcome.written);
   EXPECT_THAT(outcome.error, HasSubstr("larger than the disk or the system allows"));
   EXPECT_EQ(FileText(path), "yesterday's drawing");

@@ -3,9 +3,7 @@
 // reported there too, and an unusual file name comes back from the window and from the
 // command line exactly as given.
 
-#include <signal.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gmock/gmock.h>
@@ -14,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "render/automation/automation_object.h"
 #include "tests/support/acting_as_ordinary_user.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/limited_file_size.h"
 #include "tests/support/program_run.h"
 #include "tests/support/program_window.h"
 #include "tests/support/scratch_folder.h"
@@ -123,28 +123,18 @@ class FileSizeLimit final : public FullDisk {
  public:
   explicit FileSizeLimit(const ScratchFolder& folder) : folder_(folder / "workbooks") {
     mkdir(folder_.c_str(), 0755);
-    getrlimit(RLIMIT_FSIZE, &saved_);
   }
-  ~FileSizeLimit() override { Free(); }
   std::string Folder() const override { return folder_; }
   std::string WhyNotSaved() const override { return "文件超出了磁盘或系统允许的大小"; }
   std::string WhyNotSavedInEnglish() const override {
     return "the file would be larger than the disk or the system allows";
   }
-  void Fill() override {
-    previous_ = signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
-    const rlimit limited{16 * 1024, saved_.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  void Free() override {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, previous_);
-  }
+  void Fill() override { limit_.emplace(16 * 1024); }
+  void Free() override { limit_.reset(); }
 
  private:
   std::string folder_;
-  rlimit saved_{};
-  sighandler_t previous_ = SIG_DFL;
+  std::optional<LimitedFileSize> limit_;
 };
 
 struct DiskKind {

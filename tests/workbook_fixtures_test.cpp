@@ -17,32 +17,25 @@
 #include "tests/support/png_pixels.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/scripted_spreadsheets.h"
 #include "tests/support/text_of.h"
 
 namespace {
 
-class WrittenByOthers : public ::testing::TestWithParam<std::string> {
- protected:
-  static void SetUpTestSuite() {
-    folder_ = std::make_unique<ScratchFolder>();
-    made_ = RunProgram({"/usr/bin/python3", TESSARIN_TEST_DATA "/make_workbook_fixtures.py", folder_->path().string()},
-                       ProgramOptions{.killAfterSeconds = 60});
-  }
-  static void TearDownTestSuite() { folder_.reset(); }
+struct WritersScript {
+  static constexpr const char* kName = "make_workbook_fixtures.py";
+  static constexpr const char* kModules = "XlsxWriter or openpyxl (python3-xlsxwriter, python3-openpyxl)";
+};
 
+class WrittenByOthers : public ScriptedSpreadsheets<WritersScript> {
+ protected:
   void SetUp() override {
-    if (made_.exitCode != 0 && made_.err.find("ModuleNotFoundError") != std::string::npos) {
-      GTEST_SKIP() << "Debian's Python lacks XlsxWriter or openpyxl (python3-xlsxwriter, python3-openpyxl): "
-                   << made_.err;
-    }
-    ASSERT_EQ(made_.exitCode, 0) << made_.out << made_.err;
-    workbook_ = *folder_ / (GetParam() + ".xlsx");
-    expected_ = ReadExpected(*folder_ / (GetParam() + ".expected"));
-    ASSERT_EQ(static_cast<int>(expected_.cells.size()), expected_.rows);
+    ScriptedSpreadsheets::SetUp();
+    workbook_ = InFolder(".xlsx");
   }
 
   RgbaPicture Draw(const std::string& suffix, bool asShown, bool transparent = false) {
-    const std::string picture = *folder_ / (GetParam() + suffix + ".png");
+    const std::string picture = InFolder(suffix + ".png");
     const WorkbookToPictureOutcome outcome = ConvertWorkbookToPicture(
         {.workbookPath = workbook_, .picturePath = picture, .transparent = transparent, .cellPixelsAsShown = asShown});
     EXPECT_EQ(outcome.kind, WorkbookToPictureOutcome::Kind::kWritten) << outcome.reason;
@@ -53,10 +46,7 @@ class WrittenByOthers : public ::testing::TestWithParam<std::string> {
     return read.value_or(RgbaPicture{});
   }
 
-  static inline std::unique_ptr<ScratchFolder> folder_;
-  static inline ProgramRun made_;
   std::string workbook_;
-  Expected expected_;
 };
 
 TEST_P(WrittenByOthers, EveryCellIsOnePixelOfItsFillColour) {

@@ -2,9 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/fsuid.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +17,7 @@
 
 #include "render/workbook/column_name.h"
 #include "tests/support/acting_as_ordinary_user.h"
+#include "tests/support/limited_file_size.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/text_of.h"
 #include "tests/support/workbook_reader.h"
@@ -347,15 +346,11 @@ TEST_F(FailedSave, WhenTheDiskFillsKeepsTheOldFile) {
   SheetContent sheet;
   sheet.rows = sheet.columns = 200;
   sheet.fills = fills.data();
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit limited = saved;
-  limited.rlim_cur = 64 * 1024;
-  auto* previous = signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &limited);
-  const SaveOutcome outcome = WriteWorkbook(target_, sheet);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, previous);
+  SaveOutcome outcome;
+  {
+    const LimitedFileSize limit(64 * 1024);
+    outcome = WriteWorkbook(target_, sheet);
+  }
   EXPECT_FALSE(outcome.written);
   EXPECT_THAT(outcome.error, HasSubstr("larger than the disk or the system allows"));
   ExpectOldFileIntact();

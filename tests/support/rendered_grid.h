@@ -12,11 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "canvas/pictures/colour_value.h"
+#include "tests/support/on_path.h"
 #include "tests/support/program_run.h"
 
 inline constexpr int kPictureWidth = 12;
@@ -29,15 +29,6 @@ inline constexpr int kColourTolerance = 4;
 inline ColourValue CellColour(int x, int y) {
   return MakeColourValue(static_cast<std::uint8_t>(20 + 19 * x), static_cast<std::uint8_t>(30 + 27 * y),
                          static_cast<std::uint8_t>(200 - 13 * x - 9 * y));
-}
-
-inline bool OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::istringstream folders(path ? path : "");
-  for (std::string folder; std::getline(folders, folder, ':');) {
-    if (!folder.empty() && access((std::filesystem::path(folder) / program).c_str(), X_OK) == 0) return true;
-  }
-  return false;
 }
 
 // LibreOffice takes a few seconds to start; a hung one is stopped long before ctest's limit.
