@@ -3,35 +3,27 @@
 #include <cerrno>
 #include <future>
 #include <new>
-#include <system_error>
 #include <vector>
 
+#include "compat/standard_library.h"
 #include "render/workbook/deflate_joining.h"
 #include "render/workbook/deflated_part.h"
 #include "render/workbook/fill_palette.h"
 #include "render/workbook/ods_parts.h"
 #include "render/workbook/replacing_file.h"
+#include "render/workbook/work_aside.h"
 #include "render/workbook/zip_container.h"
 
 namespace {
 
 constexpr const char* kContentPartName = "content.xml";
 
-// Runs `work` on another thread, or here, when it is asked for, if no thread can be made.
-template <class Work>
-auto StartAside(const Work& work) {
-  try {
-    return std::async(std::launch::async, work);
-  } catch (const std::system_error&) {
-    return std::async(std::launch::deferred, work);
-  }
-}
-
 // How many bytes of the rows' text the second core deflates after the styles, so that both
 // cores finish together; none when the text is too short to be worth two pieces. The second
 // core writes and deflates the styles (some 125 bytes a colour), this one writes the rows'
 // text, at about a fifth of the time it takes to deflate it, and deflates the rest.
 std::size_t RowsStartBytes(std::size_t rowsBytes, std::size_t stylesBytes) {
+  if constexpr (!compat::kThreads) return 0;  // one core deflates them whole
   constexpr std::size_t kSmallestPiece = 256 * 1024;
   const double start = (static_cast<double>(rowsBytes) * 1.2 - static_cast<double>(stylesBytes) * 1.1) / 2;
   if (start < kSmallestPiece || static_cast<double>(rowsBytes) - start < kSmallestPiece) return 0;

@@ -4,7 +4,6 @@
 #include <ctime>
 #include <future>
 #include <new>
-#include <system_error>
 #include <vector>
 
 #include "compat/standard_library.h"
@@ -12,25 +11,11 @@
 #include "render/workbook/deflated_part.h"
 #include "render/workbook/fill_palette.h"
 #include "render/workbook/replacing_file.h"
+#include "render/workbook/work_aside.h"
 #include "render/workbook/workbook_parts.h"
 #include "render/workbook/zip_container.h"
 
 namespace {
-
-// Runs `work` on another thread, or here, when it is asked for, if no thread can be made.
-// A build without threads (the web edition) always runs it here, when it is asked for.
-template <class Work>
-auto StartAside(const Work& work) {
-  if constexpr (compat::kThreads) {
-    try {
-      return std::async(std::launch::async, work);
-    } catch (const std::system_error&) {
-      return std::async(std::launch::deferred, work);
-    }
-  } else {
-    return std::async(std::launch::deferred, work);
-  }
-}
 
 std::string SheetName(const SheetContent& sheet) { return sheet.name.empty() ? "Sheet1" : sheet.name; }
 

@@ -6,9 +6,9 @@ Usage: parity.py NATIVE_TESSARIN_CONVERT PACKAGE_DIR
 
 For every picture under tests/data and for photos made here, each set of options is run as
 one batch (PICTURE... --output-dir DIR) by both commands. A picture is identical when both
-wrote workbooks whose parts, uncompressed, are byte for byte the same (the times in
-docProps/core.xml, which say when each was saved, masked), or both refused it with the same
-line. The workbooks of some sets are then drawn back (--to-picture) by both, and the
+wrote workbooks (.xlsx, or .ods with --format ods) whose parts, uncompressed, are byte for
+byte the same (the times in docProps/core.xml or meta.xml, which say when each was saved,
+masked), or both refused it with the same line. The workbooks of some sets are then drawn back (--to-picture) by both, and the
 pictures compared pixel by pixel, with the exit codes and lines. A few single commands
 (errors, --help, --verbose) are compared whole: exit code, standard output and error.
 Prints the table and 'N passed, M failed'; exits 1 on any difference.
@@ -41,9 +41,11 @@ OPTION_SETS = [
     ("--cell-size 3", ["--cell-size", "3"]),
     ("--cell-pixels 4", ["--cell-pixels", "4"]),
     ("all together", ["--fit=320x240", "--colours", "64", "--dither", "--cell-pixels", "2"]),
+    ("--format ods", ["--format", "ods"]),
 ]
 # The sets whose workbooks are drawn back, with the options of the way back.
-DRAWN_BACK = {"none": [], "--cell-pixels 4": ["--cell-pixels-as-shown"]}
+DRAWN_BACK = {"none": [], "--cell-pixels 4": ["--cell-pixels-as-shown"], "--format ods": []}
+SPREADSHEET_SUFFIXES = (".xlsx", ".ods")
 
 
 def fixture_pictures():
@@ -92,8 +94,9 @@ def run(command, cwd=None):
 def parts(path):
     with zipfile.ZipFile(path) as package:
         found = {name: package.read(name) for name in package.namelist()}
-    if "docProps/core.xml" in found:
-        found["docProps/core.xml"] = TIME.sub(b"TIME", found["docProps/core.xml"])
+    for stamped in ("docProps/core.xml", "meta.xml"):
+        if stamped in found:
+            found[stamped] = TIME.sub(b"TIME", found[stamped])
     return found
 
 
@@ -137,7 +140,7 @@ class Parity:
             said = {side: (lines_about(outcomes[side][1], picture), lines_about(outcomes[side][2], picture))
                     for side in folders}
             same = self.same(f"{label}: {picture}: lines", said["native"], said["web"])
-            written = [re.match(r"OUT/(\S+\.xlsx): ", line).group(1) for line in said["native"][0]]
+            written = [re.match(r"OUT/(\S+\.(?:xlsx|ods)): ", line).group(1) for line in said["native"][0]]
             for name in written:
                 native, web = (os.path.join(folders[side], name) for side in ("native", "web"))
                 same &= os.path.exists(web) and self.same(f"{label}: {name}: parts", parts(native), parts(web))
@@ -184,7 +187,7 @@ class Parity:
         same = self.same(f"single: {label}", said["native"], said["web"])
         for name in compare:
             native, web = (os.path.join(self.scratch, "single", side, name) for side in ("native", "web"))
-            read = parts if name.endswith(".xlsx") else pixels
+            read = parts if name.endswith(SPREADSHEET_SUFFIXES) else pixels
             same &= self.same(f"single: {label}: {name}", read(native), read(web))
         return same
 
@@ -208,8 +211,8 @@ def main():
             table[label] = identical
             if label in DRAWN_BACK:
                 draws = [(os.path.join(folders["native"], name), os.path.join(folders["web"], name),
-                          os.path.join(folders["native"], name[:-5] + ".png"),
-                          os.path.join(folders["web"], name[:-5] + ".png"))
+                          os.path.join(folders["native"], os.path.splitext(name)[0] + ".png"),
+                          os.path.join(folders["web"], os.path.splitext(name)[0] + ".png"))
                          for _, written in identical.values() for name in written]
                 started = time.monotonic()
                 drawn[label] = (parity.drawn_back(label, DRAWN_BACK[label], draws), len(draws))
@@ -219,17 +222,19 @@ def main():
         fixtures_back = os.path.join(scratch, "workbooks")
         os.makedirs(fixtures_back)
         draws = []
-        for folder in ("workbooks", "hostile-workbooks"):
+        for folder in ("workbooks", "hostile-workbooks", "ods", "hostile-ods"):
             for name in sorted(os.listdir(os.path.join(DATA, folder))):
-                if name.endswith(".xlsx"):
+                if name.endswith(SPREADSHEET_SUFFIXES):
                     workbook = os.path.join(DATA, folder, name)
-                    draws.append((workbook, workbook, os.path.join(fixtures_back, "native-" + name[:-5] + ".png"),
-                                  os.path.join(fixtures_back, "web-" + name[:-5] + ".png")))
+                    stem = os.path.splitext(name)[0]
+                    draws.append((workbook, workbook, os.path.join(fixtures_back, f"native-{folder}-{stem}.png"),
+                                  os.path.join(fixtures_back, f"web-{folder}-{stem}.png")))
         drawn["workbooks under tests/data"] = (parity.drawn_back("workbooks under tests/data", [], draws), len(draws))
 
         singles = [
             ("--help", ["--help"]),
             ("--verbose, a photo", ["--verbose", "--colours", "32", photos[0], "photo.xlsx"], ["photo.xlsx"]),
+            ("an .ods, a photo", ["--colours", "32", photos[0], "photo.ods"], ["photo.ods"]),
             ("too large without --fit", [photos[1], "large.xlsx"]),
             ("missing picture", ["missing.png", "missing.xlsx"]),
             ("a folder as the picture", [photos_folder, "folder.xlsx"]),
@@ -243,6 +248,7 @@ def main():
              ["photo-back.png"]),
             ("way back: a zip bomb", ["--to-picture", os.path.join(DATA, "hostile-workbooks", "zip-bomb-stated-size-lies.xlsx"),
                                       "bomb.png"]),
+            ("way back: an .ods", ["--to-picture", "photo.ods", "ods-back.png"], ["ods-back.png"]),
             ("way back: no workbook", ["--to-picture", photos[0], "not.png"]),
         ]
         single_results = [(single[0], parity.single(*single)) for single in singles]
