@@ -212,14 +212,18 @@ TEST(OurOwnSavedAgainByGnumeric, ComeBackExactly) {
 // ---------------------------------------------------------------------------------------
 // A package is taken for an OpenDocument spreadsheet by what it holds.
 
-constexpr const char* kContent =
+// content.xml up to its automatic styles' end: the namespaces, and a cell style "r" of red.
+constexpr const char* kContentStart =
     "<?xml version=\"1.0\"?><office:document-content "
     "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
     "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
     "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
     "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\"><office:automatic-styles>"
     "<style:style style:name=\"r\" style:family=\"table-cell\">"
-    "<style:table-cell-properties fo:background-color=\"#cc0000\"/></style:style></office:automatic-styles>"
+    "<style:table-cell-properties fo:background-color=\"#cc0000\"/></style:style>";
+
+constexpr const char* kContentRest =
+    "</office:automatic-styles>"
     "<office:body><office:spreadsheet><table:table table:name=\"T\">"
     "<table:table-row><table:table-cell/><table:table-cell table:style-name=\"r\"/></table:table-row>"
     "<table:table-row table:style-name=\"tall\" table:number-rows-repeated=\"ROWS\">"
@@ -227,7 +231,7 @@ constexpr const char* kContent =
     "</table:table></office:spreadsheet></office:body></office:document-content>";
 
 std::string Content(int repeatedRows) {
-  std::string content = kContent;
+  std::string content = std::string(kContentStart) + kContentRest;
   content.replace(content.find("ROWS"), 4, std::to_string(repeatedRows));
   return content;
 }
@@ -287,14 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A spreadsheet of tables, each given as its name, whether it is hidden and its one row.
 std::vector<std::uint8_t> Tables(const std::vector<std::tuple<std::string, bool, std::string>>& tables,
                                  const std::string& activeTable = "") {
-  std::string content =
-      "<?xml version=\"1.0\"?><office:document-content "
-      "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-      "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
-      "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
-      "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\"><office:automatic-styles>"
-      "<style:style style:name=\"r\" style:family=\"table-cell\">"
-      "<style:table-cell-properties fo:background-color=\"#cc0000\"/></style:style>"
+  std::string content = std::string(kContentStart) +
       "<style:style style:name=\"hide\" style:family=\"table\"><style:table-properties table:display=\"false\"/>"
       "</style:style></office:automatic-styles><office:body><office:spreadsheet>";
   for (const auto& [name, hidden, row] : tables) {
