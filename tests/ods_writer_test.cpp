@@ -20,6 +20,7 @@
 #include "tests/support/limited_file_size.h"
 #include "tests/support/ods_reader.h"
 #include "tests/support/raw_inflate.h"
+#include "tests/support/scattered_sheet.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/text_of.h"
 
@@ -341,15 +342,11 @@ TEST(OdsSave, WhenTheDiskFillsKeepsTheOldFile) {
   ScratchFolder folder;
   const std::string path = folder / "old.ods";
   std::ofstream(path) << "yesterday's drawing";
-  std::vector<std::uint32_t> fills(200 * 200);
-  for (std::size_t i = 0; i < fills.size(); ++i) fills[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
-  SheetContent sheet;
-  sheet.rows = sheet.columns = 200;
-  sheet.fills = fills.data();
+  const ScatteredSheet scattered(200);
   SaveOutcome outcome;
   {
     const LimitedFileSize limit(64 * 1024);
-    outcome = WriteOpenDocumentSpreadsheet(path, sheet);
+    outcome = WriteOpenDocumentSpreadsheet(path, scattered.sheet());
   }
   EXPECT_FALSE(outcome.written);
   EXPECT_THAT(outcome.error, HasSubstr("larger than the disk or the system allows"));

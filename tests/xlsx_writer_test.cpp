@@ -18,6 +18,7 @@
 #include "render/workbook/column_name.h"
 #include "tests/support/acting_as_ordinary_user.h"
 #include "tests/support/limited_file_size.h"
+#include "tests/support/scattered_sheet.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/text_of.h"
 #include "tests/support/workbook_reader.h"
@@ -341,15 +342,11 @@ TEST_F(FailedSave, IntoAReadOnlyFolderKeepsTheOldFile) {
 
 TEST_F(FailedSave, WhenTheDiskFillsKeepsTheOldFile) {
   // A file size limit fails the writes part-way, as a full disk would.
-  std::vector<std::uint32_t> fills(200 * 200);
-  for (std::size_t i = 0; i < fills.size(); ++i) fills[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
-  SheetContent sheet;
-  sheet.rows = sheet.columns = 200;
-  sheet.fills = fills.data();
+  const ScatteredSheet scattered(200);
   SaveOutcome outcome;
   {
     const LimitedFileSize limit(64 * 1024);
-    outcome = WriteWorkbook(target_, sheet);
+    outcome = WriteWorkbook(target_, scattered.sheet());
   }
   EXPECT_FALSE(outcome.written);
   EXPECT_THAT(outcome.error, HasSubstr("larger than the disk or the system allows"));
