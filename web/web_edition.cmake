@@ -19,6 +19,7 @@ find_package(JPEG REQUIRED)
 find_package(PNG REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(PkgConfig REQUIRED)
+pkg_check_modules(ISAL REQUIRED IMPORTED_TARGET libisal)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 # minizip's headers include zlib's, which natively lie where the compiler looks anyway.
 target_link_libraries(PkgConfig::MINIZIP INTERFACE ZLIB::ZLIB)

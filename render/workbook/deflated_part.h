@@ -22,8 +22,8 @@ struct DeflatedPart {
 // Deflates texts at a fast level that still finds repeats: the sheet's markup repeats so
 // much that slower levels save little. Natively this is ISA-L's igzip at its level 1, which
 // deflates the sheet in two thirds of libdeflate's time and the styles in half, to the same
-// size (deflated_part_igzip.cpp); where igzip's x86 code cannot go, zlib at its level 1 (the
-// library is chosen by the build, and its state stays out of this header).
+// size; in the web edition igzip's portable C code, at half of zlib's level 1 time there
+// (deflated_part.cpp; the library's state stays out of this header).
 //
 // A text is deflated either whole, as a complete stream, or as a piece ended by a full
 // flush: blocks none of which is final, ending on a byte boundary and referring to nothing

@@ -2,13 +2,17 @@
 
 #include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <limits>
 #include <new>
 #include <utility>
 
-// PartDeflater with ISA-L's igzip, the native build's deflater.
+#include "compat/standard_library.h"
+
+// PartDeflater with ISA-L's igzip: natively its x86 code, in the web edition its portable C
+// code (scripts/build-web), which deflates in WebAssembly in half of zlib's time.
 
 namespace {
 
@@ -16,6 +20,18 @@ constexpr int kLevel = 1;
 constexpr std::uint32_t kLevelBufferSize = ISAL_DEF_LVL1_DEFAULT;
 
 enum class Ending { kFinal, kFullFlush };
+
+// The content's CRC-32, for the zip container. Natively ISA-L's, which uses the processor's
+// carry-less multiplication; in WebAssembly, where ISA-L has only its table-driven C code,
+// zlib's, which is four times faster there.
+std::uint32_t Crc32(std::string_view content) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(content.data());
+#if defined(__EMSCRIPTEN__)
+  return static_cast<std::uint32_t>(crc32_z(0, bytes, content.size()));
+#else
+  return crc32_gzip_refl(0, bytes, content.size());
+#endif
+}
 
 // Memory deflated into; pages never written cost nothing.
 struct Room {
@@ -27,7 +43,7 @@ struct Room {
 
 struct PartDeflater::State {
   isal_zstream stream{};
-  std::unique_ptr<std::uint8_t[]> levelBuffer = std::make_unique_for_overwrite<std::uint8_t[]>(kLevelBufferSize);
+  std::unique_ptr<std::uint8_t[]> levelBuffer = compat::MakeUniqueForOverwrite<std::uint8_t[]>(kLevelBufferSize);
 
   // Deflates `content` into `room`, growing it when needed; returns the size deflated.
   std::size_t DeflateInto(Room& room, std::string_view content, Ending ending);
@@ -53,7 +69,7 @@ DeflatedPart PartDeflater::State::Deflated(std::string name, std::string_view co
   part.size = DeflateInto(room, content, ending);
   part.data = std::move(room.bytes);
   part.originalSize = content.size();
-  part.crc32 = crc32_gzip_refl(0, reinterpret_cast<const unsigned char*>(content.data()), content.size());
+  part.crc32 = Crc32(content);
   return part;
 }
 
@@ -70,7 +86,7 @@ std::size_t PartDeflater::State::DeflateInto(Room& room, std::string_view conten
   // Room for stored blocks at worst and the ending; grown if ever it is not enough.
   const std::size_t enough = content.size() + content.size() / 8 + 1024;
   if (room.size < enough) {
-    room.bytes = std::make_unique_for_overwrite<std::uint8_t[]>(enough);
+    room.bytes = compat::MakeUniqueForOverwrite<std::uint8_t[]>(enough);
     room.size = enough;
   }
   std::size_t used = 0;
@@ -83,7 +99,7 @@ std::size_t PartDeflater::State::DeflateInto(Room& room, std::string_view conten
     const bool ended = ending == Ending::kFinal ? stream.internal_state.state == ZSTATE_END
                                                 : stream.avail_in == 0 && stream.avail_out > 0;
     if (ended) return used;
-    auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(2 * room.size);
+    auto grown = compat::MakeUniqueForOverwrite<std::uint8_t[]>(2 * room.size);
     std::memcpy(grown.get(), room.bytes.get(), used);
     room.bytes = std::move(grown);
     room.size *= 2;
