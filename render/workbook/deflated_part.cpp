@@ -23,7 +23,7 @@ enum class Ending { kFinal, kFullFlush };
 
 // The content's CRC-32, for the zip container. Natively ISA-L's, which uses the processor's
 // carry-less multiplication; in WebAssembly, where ISA-L has only its table-driven C code,
-// zlib's, which is four times faster there.
+// zlib's, which is five times faster there.
 std::uint32_t Crc32(std::string_view content) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(content.data());
 #if defined(__EMSCRIPTEN__)
