@@ -192,18 +192,53 @@ wait_until_gone() {
   gone_within "$@" || fail "the window titled '$1' did not close"
 }
 
-# Presses Return in the file dialog titled $1 until it closes. Typing a path opens, a moment
-# later, the dialog's list of names that match it; when that list shows before the Return
-# arrives (a slow build, a busy machine), the Return takes the name from the list, moves to
-# its folder and leaves the dialog open with the name in its field, as it would for a
-# person, who then presses Return again.
-accept_with_return() {
-  local attempt
-  for ((attempt = 0; attempt < 3; attempt++)); do
-    xdotool key Return
-    gone_within "$1" 5 && return 0
+# What became of file dialog $2, titled $1, within 5 seconds of a Return: "closed", or
+# "warning ID" when a second window of its title (its warning) took the focus, or "open".
+dialog_outcome() {
+  local ids warning i
+  for ((i = 0; i < 100; i++)); do
+    ids=$(visible_windows_titled "$1")
+    if [[ -z $ids ]]; then
+      gone_within "$1" 1 && { echo closed; return 0; }
+    else
+      warning=$(grep -vx "$2" <<<"$ids" | sed -n 1p)
+      [[ -n $warning && $(xdotool getwindowfocus 2>/dev/null) == "$warning" ]] &&
+        { echo "warning $warning"; return 0; }
+    fi
+    sleep 0.05
   done
-  fail "the window titled '$1' did not close"
+  echo open
+}
+
+# Types `path` into file dialog $2, titled $1, and presses Return until the dialog closes.
+# Typing a path opens, a moment later, the dialog's list of names that match it; when that
+# list shows before the Return arrives (a slow build, a busy machine), the Return takes the
+# name from the list, moves to its folder and leaves the dialog open with the name in its
+# field, as it would for a person, who then presses Return again. And the first keys typed
+# into a dialog that has only just shown may never reach its field (seen with the
+# sanitizer build on a loaded machine: "t/picture.bmp" where the whole path was typed);
+# the dialog then warns that there is no such file, and, as a person would, the warning is
+# closed and the path typed again over the field's text.
+type_path_and_accept() {
+  local title=$1 dialog=$2 path=$3 attempt outcome
+  xdotool type --delay 2 "$path"
+  for ((attempt = 0; attempt < 4; attempt++)); do
+    xdotool key Return
+    outcome=$(dialog_outcome "$title" "$dialog")
+    case $outcome in
+      closed) return 0 ;;
+      warning*)
+        xdotool key Return
+        wait_until_unmapped "${outcome#warning }"
+        # Without a window manager nobody hands the focus back to the dialog.
+        xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+        wait_for_focus "$dialog"
+        xdotool key ctrl+a
+        xdotool type --delay 2 "$path"
+        ;;
+    esac
+  done
+  fail "the window titled '$title' did not close"
 }
 
 # Waits until the region (x, y, width, height) of the client area shows `colour` somewhere.
@@ -284,9 +319,9 @@ wait_for_pixel() {
 open_picture() {
   local path=$1 x=$2 y=$3 expected=$4
   click_at "${open_button[@]}"
-  wait_for_dialog "$open_dialog_title" >/dev/null
-  xdotool type --delay 2 "$path"
-  accept_with_return "$open_dialog_title"
+  local dialog
+  dialog=$(wait_for_dialog "$open_dialog_title")
+  type_path_and_accept "$open_dialog_title" "$dialog" "$path"
   wait_for_pixel $((canvas_left + x)) $((canvas_top + y)) "$expected"
 }
 
@@ -361,10 +396,10 @@ stamp_text_at() { click_at $((canvas_left + $1)) $((canvas_top + $2)); }
 # waits for the completion message; prints the message's window id.
 make_workbook() {
   click_at "${make_button[@]}"
-  wait_for_dialog "$save_dialog_title" >/dev/null
+  local dialog
+  dialog=$(wait_for_dialog "$save_dialog_title")
   xdotool key ctrl+a
-  xdotool type --delay 2 "$1"
-  xdotool key Return
+  type_path_and_accept "$save_dialog_title" "$dialog" "$1"
   wait_for_dialog '转换完成' "${2:-60}"
 }
 
