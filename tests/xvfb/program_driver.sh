@@ -228,6 +228,7 @@ type_path_and_accept() {
     case $outcome in
       closed) return 0 ;;
       warning*)
+        echo "the dialog '$title' warned that the path typed is wrong; typing it again" >&2
         xdotool key Return
         wait_until_unmapped "${outcome#warning }"
         # Without a window manager nobody hands the focus back to the dialog.
